@@ -1,0 +1,168 @@
+#include "process.h"
+
+#include <windows.h>
+
+#include "cmdline.h"
+#include "system.h"
+
+namespace platform {
+namespace {
+
+struct Handle {
+  HANDLE h = nullptr;
+  Handle() = default;
+  explicit Handle(HANDLE handle) : h(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { reset(); }
+  void reset() {
+    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    h = nullptr;
+  }
+};
+
+std::optional<std::wstring> search_bare_name(const std::wstring& name) {
+  // The current directory is left out on purpose: a project folder holding a
+  // cmd.exe of its own must not be able to stand in for the system's.
+  wchar_t system_dir[MAX_PATH];
+  std::wstring search;
+  if (UINT n = GetSystemDirectoryW(system_dir, MAX_PATH); n > 0 && n < MAX_PATH) search = system_dir;
+  if (DWORD n = GetEnvironmentVariableW(L"PATH", nullptr, 0); n > 0) {
+    std::wstring path(n, L'\0');
+    path.resize(GetEnvironmentVariableW(L"PATH", path.data(), n));
+    search += L";" + path;
+  }
+  wchar_t found[32768];
+  const DWORD n = SearchPathW(search.c_str(), name.c_str(), nullptr, 32768, found, nullptr);
+  if (n == 0 || n >= 32768) return std::nullopt;
+  return std::wstring(found, n);
+}
+
+// Makes a standard handle of ours inheritable so that a child can be given it.
+HANDLE inheritable(HANDLE handle) {
+  if (handle && handle != INVALID_HANDLE_VALUE)
+    SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  return handle;
+}
+
+ProcessOutcome start(const std::string& line, STARTUPINFOW* startup, DWORD flags, PROCESS_INFORMATION* info) {
+  ProcessOutcome outcome;
+  const std::string token = cmdline::program_token(line);
+  outcome.program = cmdline::program_file(token);
+  std::wstring program = widen(outcome.program);
+  if (!cmdline::has_directory(token)) {
+    const std::optional<std::wstring> found = search_bare_name(program);
+    if (!found) {
+      outcome.error = ERROR_FILE_NOT_FOUND;
+      return outcome;
+    }
+    program = *found;
+    outcome.program = narrow(program);
+  }
+  std::wstring command = widen(line);  // CreateProcessW may write into it
+  startup->cb = sizeof *startup;
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, flags | CREATE_UNICODE_ENVIRONMENT,
+                      nullptr, nullptr, startup, info)) {
+    outcome.error = GetLastError();
+    return outcome;
+  }
+  outcome.started = true;
+  return outcome;
+}
+
+void finish(PROCESS_INFORMATION* info, ProcessOutcome* outcome) {
+  DWORD code = 0;
+  GetExitCodeProcess(info->hProcess, &code);
+  outcome->exit_code = code;
+  CloseHandle(info->hThread);
+  CloseHandle(info->hProcess);
+}
+
+void drain(HANDLE pipe, std::string* output) {
+  DWORD available = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    char buffer[4096];
+    DWORD got = 0;
+    if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr) || got == 0)
+      return;
+    output->append(buffer, got);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> find_program(const std::string& line) {
+  const std::string token = cmdline::program_token(line);
+  const std::string file = cmdline::program_file(token);
+  if (cmdline::has_directory(token)) return file;
+  const std::optional<std::wstring> found = search_bare_name(widen(file));
+  if (!found) return std::nullopt;
+  return narrow(*found);
+}
+
+ProcessOutcome run_command_line(const std::string& line) {
+  STARTUPINFOW startup{};
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inheritable(GetStdHandle(STD_INPUT_HANDLE));
+  startup.hStdOutput = inheritable(GetStdHandle(STD_OUTPUT_HANDLE));
+  startup.hStdError = inheritable(GetStdHandle(STD_ERROR_HANDLE));
+  PROCESS_INFORMATION info{};
+  ProcessOutcome outcome = start(line, &startup, 0, &info);
+  if (!outcome.started) return outcome;
+  WaitForSingleObject(info.hProcess, INFINITE);
+  finish(&info, &outcome);
+  return outcome;
+}
+
+ProcessOutcome run_and_capture(const std::string& line, std::string* output,
+                               const std::function<void()>& pump) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inherit, 1 << 16)) {
+    ProcessOutcome failed;
+    failed.error = GetLastError();
+    return failed;
+  }
+  Handle reader(read_end), writer(write_end);
+  SetHandleInformation(reader.h, HANDLE_FLAG_INHERIT, 0);
+  Handle nul(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                         nullptr));
+
+  STARTUPINFOW startup{};
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nul.h;
+  startup.hStdOutput = writer.h;
+  startup.hStdError = writer.h;
+  PROCESS_INFORMATION info{};
+  ProcessOutcome outcome = start(line, &startup, CREATE_NO_WINDOW, &info);
+  writer.reset();  // only the child writes now
+  if (!outcome.started) return outcome;
+
+  // A grandchild may keep the pipe open after the child has ended (a console
+  // it started, say), so the end of the child, not of the pipe, ends the wait.
+  for (;;) {
+    drain(reader.h, output);
+    const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, 20, QS_ALLINPUT);
+    if (woke == WAIT_OBJECT_0) break;
+    if (pump) pump();
+  }
+  drain(reader.h, output);
+  finish(&info, &outcome);
+  return outcome;
+}
+
+ProcessOutcome start_command_line(const std::string& line) {
+  STARTUPINFOW startup{};
+  PROCESS_INFORMATION info{};
+  ProcessOutcome outcome = start(line, &startup, 0, &info);
+  if (!outcome.started) return outcome;
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return outcome;
+}
+
+std::string describe_start_failure(const ProcessOutcome& outcome) {
+  return "error: cannot run " + outcome.program + ": " + describe_error(outcome.error);
+}
+
+}  // namespace platform
