@@ -1,0 +1,14 @@
+// The toolkit services that are more than a widget call.
+#ifndef QUILLMATE_QUILLMATE_TOOLKIT_H_
+#define QUILLMATE_QUILLMATE_TOOLKIT_H_
+
+#include <string>
+
+// Runs a command line (its program started directly, see platform/process.h)
+// and returns, once the child has ended, everything it wrote to its output and
+// error streams, in the order written, as UTF-8. While it waits the windows
+// repaint but take no input, so no second action can start. When the program
+// cannot be started at all, the text says so in the system's own words.
+std::string executeOutErr(const std::string& command_line);
+
+#endif  // QUILLMATE_QUILLMATE_TOOLKIT_H_
