@@ -43,8 +43,9 @@ std::string drop_last_component(std::string_view path) {
 }
 
 std::string last_component(std::string_view path) {
+  const std::size_t root = root_length(path);
   std::size_t start = path.size();
-  while (start > root_length(path) && !is_separator(path[start - 1])) --start;
+  while (start > root && !is_separator(path[start - 1])) --start;
   return std::string(path.substr(start));
 }
 
@@ -58,8 +59,9 @@ std::string make_absolute(std::string_view path, std::string_view current_dir) {
   const std::string_view base = without_trailing_separators(current_dir);
   // "\x" is relative to the current drive's root; "D:x" to that drive.
   if (!path.empty() && is_separator(path[0])) {
-    const std::string_view root = has_drive(base) ? base.substr(0, 2)
-                                                  : without_trailing_separators(base.substr(0, root_length(base)));
+    std::string_view root = has_drive(base) ? base.substr(0, 2) : base.substr(0, root_length(base));
+    // A share's root ends in a separator, and the path brings its own.
+    while (!root.empty() && is_separator(root.back())) root.remove_suffix(1);
     return std::string(root) + std::string(path);
   }
   if (has_drive(path)) {

@@ -78,6 +78,10 @@ std::optional<int> coding_key_int_value(CodingKeys) { return std::nullopt; }
 std::optional<CodingKeys> coding_key_from_int(int) { return std::nullopt; }
 
 std::optional<BuildConf> build_conf_from_json(std::string_view content) {
+  // The reader takes a NUL byte for the end of its input, so a valid object
+  // followed by a NUL and anything at all would pass. No JSON text holds a
+  // raw NUL, so such content is no JSON.
+  if (content.find('\0') != std::string_view::npos) return std::nullopt;
   // A malformed file is an ordinary outcome here, so the reader reports it
   // as a discarded value rather than by exception.
   const json document = json::parse(content.begin(), content.end(), nullptr,
