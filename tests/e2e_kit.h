@@ -1,0 +1,78 @@
+// What the end-to-end tests need of Windows: UTF-8 paths on real folders, an
+// installation root laid out with qmtbuild.exe and stand-in tools, and a child
+// process started with a working directory of our choice whose standard
+// output and standard error are read apart.
+#ifndef QUILLMATE_TESTS_E2E_KIT_H_
+#define QUILLMATE_TESTS_E2E_KIT_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view wide);
+
+// A build artefact's path as the build system gave it. Under Wine a Unix path
+// is reached through drive Z:.
+std::string windows_path(std::string_view built_path);
+
+void make_directories(const std::string& path);
+void copy_file(const std::string& from, const std::string& to);
+void write_file(const std::string& path, std::string_view bytes);
+// The file's bytes, or "" when it cannot be read.
+std::string read_file(const std::string& path);
+bool exists(const std::string& path);
+// Every file and folder below dir, as sorted relative paths.
+std::vector<std::string> list_tree(const std::string& dir);
+
+// A JSON string literal for the text (quotes and backslashes escaped).
+std::string json_string(std::string_view text);
+
+// A folder of the test's own under the system's temporary folder, removed
+// with all it holds when the object goes.
+class ScopedTempDir {
+ public:
+  ScopedTempDir();
+  ~ScopedTempDir();
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Which stand-ins a kit gets, where the real tools would be.
+struct KitTools {
+  bool swiftc = true;   // bin\swiftc.exe
+  bool windres = true;  // mingw64\bin\windres.exe
+  bool strip = true;    // mingw64\bin\strip.exe
+};
+
+// Lays out an installation root: bin\qmtbuild.exe (the one just built),
+// RuntimeEnv\ and the stand-in tools asked for.
+void lay_out_kit(const std::string& root, const KitTools& tools);
+
+// The programs under test, as built.
+std::string qmtbuild_exe();
+std::string standin_tool_exe();
+
+struct ChildRun {
+  bool started = false;
+  unsigned long exit_code = 0;
+  std::string out;  // standard output, bytes as written
+  std::string err;  // standard error, bytes as written
+};
+
+// Starts program with the arguments (quoted so that the C runtime splits them
+// back as given) in the working directory cwd, and waits for it.
+ChildRun run_child(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);
+
+// The process's environment for the children that it starts; "" removes.
+void set_environment(const std::string& name, const std::string& value);
+
+}  // namespace e2e
+
+#endif  // QUILLMATE_TESTS_E2E_KIT_H_
