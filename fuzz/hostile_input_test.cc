@@ -85,10 +85,8 @@ TEST_P(HostileInputTest, GivesAPlanOrOneErrorLine) {
   EXPECT_EQ(commands->size(), c.commands);
 }
 
-// 50 MB of opening brackets is nesting 50 million deep. It decodes to the one
-// error line, but the reader builds every level before it finds the end, at
-// about 75 bytes a level: minutes and gigabytes under the sanitizers. Run it
-// by hand with --gtest_also_run_disabled_tests.
+// 50 MB of opening brackets is nesting 50 million deep: the reader must not
+// keep a value for every level before it finds the fault.
 const Case kHugeCases[] = {
     {"big_brackets", [] { return std::string(kBigSize, '['); }, kParseError, 0, kBigSize},
 };
@@ -96,6 +94,6 @@ const Case kHugeCases[] = {
 std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(, HostileInputTest, testing::ValuesIn(kCases), case_name);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Huge, HostileInputTest, testing::ValuesIn(kHugeCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Huge, HostileInputTest, testing::ValuesIn(kHugeCases), case_name);
 
 }  // namespace

@@ -82,9 +82,14 @@ std::optional<BuildConf> build_conf_from_json(std::string_view content) {
   // followed by a NUL and anything at all would pass. No JSON text holds a
   // raw NUL, so such content is no JSON.
   if (content.find('\0') != std::string_view::npos) return std::nullopt;
-  // A malformed file is an ordinary outcome here, so the reader reports it
-  // as a discarded value rather than by exception.
-  const json document = json::parse(content.begin(), content.end(), nullptr,
+  // Nothing deeper than one entry of "sources" is ever read, so deeper values
+  // are checked for syntax but not kept: a file of fifty million '[' would
+  // otherwise build as many arrays before its fault shows. A malformed file
+  // is an ordinary outcome, reported as a discarded value, not by exception.
+  const json::parser_callback_t keep_shallow = [](int depth, json::parse_event_t, json&) {
+    return depth <= 2;
+  };
+  const json document = json::parse(content.begin(), content.end(), keep_shallow,
                                     /*allow_exceptions=*/false);
   if (!document.is_object()) return std::nullopt;
 
