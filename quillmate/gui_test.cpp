@@ -87,7 +87,7 @@ LogCapture* active_capture = nullptr;
 // show in a box, fail the test unless a LogCapture collects them.
 class HarnessLog : public wxLog {
  protected:
-  void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override {
+  void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
     // wx's debug messages (failed API calls among them) only when asked for.
     if (level <= wxLOG_Info || std::getenv("QUILLMATE_GUI_TEST_VERBOSE"))
       std::fprintf(stderr, "wx log: %s\n", static_cast<const char*>(text.utf8_str()));

@@ -21,21 +21,34 @@
 // quillmate_display.
 //
 // Answering a file dialog and reading a message box, for an action that asks
-// for a file and then refuses it:
+// for a file and then refuses it (the frame must be shown: a hidden window is
+// no parent for a modal dialog):
 //
+//   auto controller = std::make_shared<QmtController>();
+//   controller->start();
+//   wxCommandEvent click(wxEVT_BUTTON);
 //   gui_test::FileDialogSeen chooser;
 //   gui_test::MessageBoxSeen box;
 //   wxTEST_DIALOG(controller->select_file(click),
 //                 gui_test::ExpectFileDialog("C:\\x y\\hello.txt", &chooser),
 //                 gui_test::ExpectMessageBox(&box));
-//   EXPECT_EQ(chooser.directory, "C:\\kit\\Samples");
+//   EXPECT_EQ(chooser.directory, "C:\\Kit\\Samples");
 //   EXPECT_EQ(box.caption, "Select File");
 //   EXPECT_EQ(box.message, "...");
 //   EXPECT_EQ(box.style & (wxOK | wxCANCEL | wxYES_NO), wxOK);
+//   EXPECT_EQ(box.parent, controller->frame);
 //
-// wxExpectModal<wxFileDialog>(path) from wx/testing.h works as well. For a
-// dialog of your own kind, derive from wxExpectModalBase<Dialog, Self> and
-// implement `int OnInvoked(Dialog* dialog) const` (see ExpectMessageBox).
+// The expectations are met in order; one that is not shown, or a dialog of
+// another kind, fails the test. gui_test::send_click(button) runs a button's
+// handlers as a click would; gui_test::click(button) clicks it with the real
+// mouse. wxExpectModal<wxFileDialog>(path) from wx/testing.h works as well.
+// For a dialog of your own kind, derive from wxExpectModalBase<Dialog, Self>
+// and implement `int OnInvoked(Dialog* dialog) const` (see ExpectMessageBox).
+//
+// A stand-in compiler for the actions' tests is the target standin_swiftc
+// (quillmate/standin_swiftc.cc says how to script its answer); a test program
+// built in this folder finds it with beside_test_program("standin_swiftc.exe").
+
 #ifndef QUILLMATE_QUILLMATE_GUI_TEST_H_
 #define QUILLMATE_QUILLMATE_GUI_TEST_H_
 
