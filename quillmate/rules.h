@@ -13,7 +13,10 @@ struct CompilerIdentity {
   std::string target;
 };
 
-// The probe's command line: the compiler path and " --version".
+// The probe's command line: the compiler path and " --version". The line is
+// started without an interpreter, its program taken from the first token, so
+// a path with a blank is enclosed in double quotes: C:\Program Files\... left
+// bare would name C:\Program.
 std::string probe_command_line(const std::string& compiler_path);
 
 // Splits at line feeds only: the first piece is the version, the second, less
@@ -31,13 +34,33 @@ std::string compile_command_line(const std::string& compiler_path, const std::st
                                  const std::string& output_path);
 std::string build_tool_command_line(const std::string& build_tool_path, const std::string& config_path);
 
+// False for a path that no command interpreter line can carry: one with a
+// double quote or a control character (a line break would end the line).
+// No Windows file name holds either; the two interpreter lines below are
+// empty for such a path.
+bool interpreter_can_take(std::string_view path);
+
+// The run and prompt lines are read by cmd, so a path's characters that mean
+// something to it are escaped for each reading: "%" so that it expands to
+// itself, & | < > ^ ( ) where the reading sees them outside quotes, and when
+// a path holds "!" both interpreters get /V:OFF. A path without any of these
+// gives the plain line.
+
 // Opens a new console that changes to the program's folder, runs it through
-// run.bat, waits for a key and closes.
+// run.bat, waits for a key and closes:
+//   cmd /C start /wait cmd /K "cd <folder>\ &"<run.bat>" "<program>" &pause &exit"
+// The outer cmd reads the folder inside quotes and the two paths outside; the
+// inner one, after dropping its outer quotes, the other way round.
 std::string run_command_line(const std::string& run_script_path, const std::string& output_path);
 
 // The folder the tools prompt opens in: the selected file's for a ".swift" or
 // ".json" selection, else the installation root.
 std::string prompt_folder(const std::string& root_path, const std::string& selected_path);
+// Opens a console in the folder and runs the tools script there:
+//   cmd /K " cd <folder> & <swift-cmd.bat>"
+// Both paths in escape_argument's form; the interpreter reads them outside
+// quotes but for the quoted blanks, and its other special characters
+// (with , ; = which would end the script's name) are quoted the same way.
 std::string prompt_command_line(const std::string& folder, const std::string& tools_script_path);
 
 // A compile failed when the child's text holds "error:" or "failed".

@@ -1,0 +1,428 @@
+// The run line and the tools prompt line, run for real through cmd.exe, with
+// paths that hold every character cmd reads specially, blanks and non-ASCII
+// names. What shows that a line is right is what happens: the folder that a
+// stand-in program finds itself in, the command line it receives, the PATH
+// the prompt gives it, and that no payload written into a path ("&mkdir
+// pwned&") left anything behind.
+//
+// The run line passes through two interpreters with "start" between them.
+// Windows' start hands its parameters to the program unchanged; Wine 8's start
+// splits them by the C runtime's rules and quotes them anew, so the second
+// cmd there reads a different line. The per-character cases therefore run the
+// two readings one after another, each by the real cmd.exe, and hand the
+// parameters on unchanged as Windows' start does; one more case runs the whole
+// line, start included, in a real new console.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "process.h"
+#include "rules.h"
+#include "system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string windows_path(std::string built) {
+  if (!built.empty() && built[0] == '/') built = "Z:" + built;
+  for (char& c : built)
+    if (c == '/') c = '\\';
+  return built;
+}
+
+const std::string& standin_program() {
+  static const std::string path = windows_path(STANDIN_PROGRAM_EXE);
+  return path;
+}
+const std::string& kit_dir() {
+  static const std::string path = windows_path(KIT_DIR);
+  return path;
+}
+
+fs::path fs_path(const std::string& utf8) { return fs::path(platform::widen(utf8)); }
+void make_dirs(const std::string& path) { fs::create_directories(fs_path(path)); }
+void copy(const std::string& from, const std::string& to) {
+  make_dirs(fs_path(to).parent_path().u8string());
+  fs::copy_file(fs_path(from), fs_path(to), fs::copy_options::overwrite_existing);
+}
+
+bool under_wine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// A folder of the test's own, made the current directory while it lives, so
+// that a payload that ran would leave its traces inside it.
+class TestTree {
+ public:
+  TestTree() {
+    static int counter = 0;
+    wchar_t temp[MAX_PATH + 1];
+    std::string base = platform::narrow(std::wstring_view(temp, GetTempPathW(MAX_PATH + 1, temp)));
+    if (!base.empty() && base.back() == '\\') base.pop_back();
+    path_ = base + "\\qmt-cmdlines-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+    fs::remove_all(fs_path(path_));
+    make_dirs(path_);
+    previous_ = platform::current_directory().value_or("C:\\");
+    platform::set_current_directory(path_);
+  }
+  ~TestTree() {
+    platform::set_current_directory(previous_);
+    std::error_code ignored;
+    fs::remove_all(fs_path(path_), ignored);
+  }
+  const std::string& path() const { return path_; }
+
+  // Everything below the tree whose name begins with "pwned".
+  std::vector<std::string> traces() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(fs_path(path_)))
+      if (entry.path().filename().wstring().rfind(L"pwned", 0) == 0) found.push_back(entry.path().u8string());
+    return found;
+  }
+
+ private:
+  std::string path_, previous_;
+};
+
+// What a copy of the stand-in program at this path left behind.
+struct Record {
+  bool ran = false;
+  std::string self, cmdline, cwd, path;
+};
+
+Record record_of(const std::string& program) {
+  Record record;
+  const std::optional<std::string> text = platform::read_whole_file(program + ".ran");
+  if (!text) return record;
+  record.ran = true;
+  const auto field = [&](const std::string& name) {
+    const std::size_t start = text->find(name + "=");
+    if (start == std::string::npos) return std::string();
+    const std::size_t from = start + name.size() + 1;
+    return text->substr(from, text->find('\n', from) - from);
+  };
+  record.self = field("self");
+  record.cmdline = field("cmdline");
+  record.cwd = field("cwd");
+  record.path = field("path");
+  return record;
+}
+
+std::string run(const std::string& line) {
+  std::string output;
+  const platform::ProcessOutcome outcome = platform::run_and_capture(line, &output, nullptr);
+  EXPECT_TRUE(outcome.started) << line;
+  return output;
+}
+
+// The run line read as Windows reads it: the outer cmd reads it for real, with
+// a stand-in in the place of "start /wait cmd" to take the parameters that
+// start would get; then a second real cmd gets exactly those parameters.
+// Standard input is empty, so "pause" returns at once. Gives the lines run
+// and what they printed, for the failure messages.
+std::string run_in_two_readings(const std::string& line, const std::string& tree) {
+  const std::string start = " /C start /wait cmd ";
+  const std::size_t at = line.find(start);
+  EXPECT_NE(std::string::npos, at) << line;
+  if (at == std::string::npos) return line;
+  EXPECT_TRUE(line.compare(0, at, "cmd") == 0 || line.compare(0, at, "cmd /V:OFF") == 0) << line;
+  const std::string taker = tree + "\\start\\standin_start.exe";
+  copy(standin_program(), taker);
+  // "@" keeps the command from beginning with a quote, which /C would drop.
+  const std::string outer = line.substr(0, at) + " /C @\"" + taker + "\" " + line.substr(at + start.size());
+  std::string shown = "outer: " + outer + "\n" + run(outer);
+  const std::string received = record_of(taker).cmdline;
+  const std::string program = "\"" + taker + "\" ";
+  EXPECT_EQ(0u, received.find(program)) << received;
+  if (received.find(program) != 0) return shown;
+  const std::string inner = "cmd " + received.substr(program.size());
+  return shown + "\ninner: " + inner + "\n" + run(inner);
+}
+
+// The arguments of a recorded command line, split as the C runtime splits
+// them for the program.
+std::vector<std::string> arguments_of(const std::string& cmdline) {
+  int count = 0;
+  wchar_t** argv = CommandLineToArgvW(platform::widen(cmdline).c_str(), &count);
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) args.push_back(platform::narrow(argv[i]));
+  LocalFree(argv);
+  return args;
+}
+
+// Where Wine 8's cmd reads a name otherwise than Windows' cmd does.
+enum WineDiffers {
+  kSame = 0,
+  // Inside a batch file Wine expands the value of %1 or %~dp0 once more: a
+  // "%NAME%" in it is replaced (an unset one by nothing), and "%~dp0" in it
+  // makes cmd crash. Windows' cmd takes the value as it stands.
+  kBatchExpandsAgain = 1,
+  // Between two quoted stretches of a line Wine drops a caret only before
+  // & | < >, so "^^" stays doubled; Windows' cmd drops every escaping caret.
+  kCaretBetweenQuotes = 2,
+};
+
+// Names for folders and files. Windows allows neither | < > nor ":" in a
+// name, so paths with those are only read, never reached.
+struct NameCase {
+  const char* name;
+  bool on_disk;
+  int wine;  // WineDiffers
+};
+
+const NameCase kNames[] = {
+    {"plain", true, kSame},
+    {"my kit", true, kSame},
+    {"R&D", true, kSame},
+    {"a&mkdir pwned_amp&b", true, kSame},
+    {"a&&mkdir pwned_and&&b", true, kSame},
+    {"x (1)", true, kSame},
+    {"a)&mkdir pwned_paren&(b", true, kSame},
+    {"a^b", true, kCaretBetweenQuotes},
+    {"a^&mkdir pwned_caret^&b", true, kCaretBetweenQuotes},
+    {"a^^&mkdir pwned_carets&b", true, kCaretBetweenQuotes},
+    {"50%", true, kBatchExpandsAgain},
+    {"%OS%", true, kBatchExpandsAgain},
+    {"%PATH%&mkdir pwned_pct&", true, kBatchExpandsAgain},
+    {"%CMDCMDLINE%&mkdir pwned_cmdline&", true, kBatchExpandsAgain},
+    {"%%cd%%", true, kBatchExpandsAgain},
+    {"%~dp0", true, kBatchExpandsAgain},
+    {"a!OS!b", true, kSame},
+    {"Hi!&mkdir pwned_bang&!", true, kSame},
+    {"'&mkdir pwned_apos&'", true, kSame},
+    {"a,b;c=d", true, kSame},
+    {"`~@#$[]{}+", true, kSame},
+    {"Zoë", true, kSame},
+    {"пример", true, kSame},
+    {"%CMDCMDLINE:~-1%&mkdir pwned_batbadbut&", false, kSame},
+    {"a|mkdir pwned_pipe", false, kSame},
+    {"a>pwned_redirect", false, kSame},
+    {"a<b", false, kSame},
+    {"a:b&mkdir pwned_colon&", false, kSame},
+};
+
+bool wine_differs(const NameCase& c, WineDiffers how) { return (c.wine & how) && under_wine(); }
+
+class RunLine : public ::testing::TestWithParam<NameCase> {};
+
+// The second cmd reaches the script with the program's path as its one
+// argument, in the program's folder; the script here is the stand-in itself,
+// which records exactly what it got.
+TEST_P(RunLine, ReachesTheScriptWithTheProgramInItsFolder) {
+  const NameCase& c = GetParam();
+  TestTree tree;
+  const std::string root = tree.path() + "\\k" + (c.on_disk ? c.name : "plain");
+  const std::string script = root + "\\bin\\standin_script.exe";
+  const std::string folder = tree.path() + "\\" + c.name;
+  const std::string program = folder + "\\p" + c.name + ".exe";
+  copy(standin_program(), script);
+  if (c.on_disk) make_dirs(folder);
+
+  const std::string shown = run_in_two_readings(run_command_line(script, program), tree.path());
+
+  EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
+  if (wine_differs(c, kCaretBetweenQuotes)) GTEST_SKIP() << "Wine keeps the doubled caret\n" << shown;
+  const Record record = record_of(script);
+  ASSERT_TRUE(record.ran) << shown;
+  EXPECT_EQ((std::vector<std::string>{script, program}), arguments_of(record.cmdline)) << shown;
+  if (c.on_disk) {
+    EXPECT_EQ(folder, record.cwd) << shown;
+  }
+}
+
+// The whole chain with the kit's own run.bat: the program itself runs, in its
+// folder.
+TEST_P(RunLine, RunBatStartsTheProgram) {
+  const NameCase& c = GetParam();
+  if (!c.on_disk) GTEST_SKIP() << "no such name on Windows";
+  // Wine's cmd would crash on one of these, and its crash report waits for
+  // a click on a display.
+  if (wine_differs(c, kBatchExpandsAgain)) GTEST_SKIP() << "Wine expands run.bat's argument again";
+  TestTree tree;
+  const std::string script = tree.path() + "\\k" + c.name + "\\bin\\run.bat";
+  const std::string folder = tree.path() + "\\k" + c.name + "\\RuntimeEnv";
+  const std::string program = folder + "\\p" + c.name + ".exe";
+  copy(kit_dir() + "\\bin\\run.bat", script);
+  copy(standin_program(), program);
+
+  const std::string shown = run_in_two_readings(run_command_line(script, program), tree.path());
+
+  EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
+  if (wine_differs(c, kCaretBetweenQuotes)) GTEST_SKIP() << "Wine keeps the doubled caret\n" << shown;
+  const Record record = record_of(program);
+  ASSERT_TRUE(record.ran) << shown;
+  EXPECT_EQ(std::vector<std::string>{program}, arguments_of(record.cmdline)) << shown;
+  EXPECT_EQ(folder, record.cwd) << shown;
+}
+
+// Runs the prompt line with the typed commands on standard input, as a user
+// would type them into the console, and gives what the console showed.
+std::string run_prompt(const std::string& line, const std::string& typed) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE in_read, in_write, out_read, out_write;
+  CreatePipe(&in_read, &in_write, &inherit, 0);
+  CreatePipe(&out_read, &out_write, &inherit, 0);
+  SetHandleInformation(in_write, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+  DWORD written = 0;
+  WriteFile(in_write, typed.data(), static_cast<DWORD>(typed.size()), &written, nullptr);
+  CloseHandle(in_write);
+
+  const std::optional<std::string> cmd = platform::find_program(line);
+  EXPECT_TRUE(cmd.has_value());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in_read;
+  startup.hStdOutput = out_write;
+  startup.hStdError = out_write;
+  PROCESS_INFORMATION info{};
+  std::wstring command = platform::widen(line);
+  const bool started = CreateProcessW(platform::widen(cmd.value_or("")).c_str(), command.data(), nullptr, nullptr,
+                                      TRUE, CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
+                                      &startup, &info);
+  CloseHandle(in_read);
+  CloseHandle(out_write);
+  std::string shown = line + "\n";
+  char buffer[4096];
+  for (DWORD got; ReadFile(out_read, buffer, sizeof buffer, &got, nullptr) && got > 0;) shown.append(buffer, got);
+  CloseHandle(out_read);
+  EXPECT_TRUE(started) << line;
+  if (started) {
+    WaitForSingleObject(info.hProcess, INFINITE);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+  return shown;
+}
+
+class PromptLine : public ::testing::TestWithParam<NameCase> {};
+
+// The prompt changes to the folder and runs the script there; the script
+// here is the stand-in, which records where it was started and how. Then the
+// prompt waits for the user, who types "exit".
+TEST_P(PromptLine, ReachesTheScriptInTheFolder) {
+  const NameCase& c = GetParam();
+  TestTree tree;
+  const std::string root = tree.path() + "\\k" + (c.on_disk ? c.name : "plain");
+  const std::string folder = tree.path() + "\\" + c.name;
+  const std::string script = root + "\\standin_tools.exe";
+  copy(standin_program(), script);
+  if (c.on_disk) make_dirs(folder);
+
+  const std::string shown = run_prompt(prompt_command_line(folder, script), "exit\r\n");
+
+  EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
+  // The name as cmd found it; with a quoted blank the command line is the
+  // name as written, which a batch file, the real script, does not read.
+  const Record record = record_of(script);
+  ASSERT_TRUE(record.ran) << shown;
+  EXPECT_EQ(script, record.self) << shown;
+  if (c.on_disk) {
+    EXPECT_EQ(folder, record.cwd) << shown;
+  }
+}
+
+// With the kit's own swift-cmd.bat the console stays in the folder with the
+// kit's tools first on PATH: a program typed at the prompt finds both.
+TEST_P(PromptLine, ToolsScriptPutsTheKitOnPath) {
+  const NameCase& c = GetParam();
+  if (!c.on_disk) GTEST_SKIP() << "no such name on Windows";
+  if (wine_differs(c, kBatchExpandsAgain)) GTEST_SKIP() << "Wine expands swift-cmd.bat's %~dp0 again";
+  TestTree tree;
+  const std::string root = tree.path() + "\\k" + c.name;
+  const std::string folder = tree.path() + "\\" + c.name;
+  const std::string typed = tree.path() + "\\standin_typed.exe";
+  copy(standin_program(), typed);
+  copy(kit_dir() + "\\swift-cmd.bat", root + "\\swift-cmd.bat");
+  make_dirs(folder);
+
+  const std::string shown =
+      run_prompt(prompt_command_line(folder, root + "\\swift-cmd.bat"), "\"" + typed + "\"\r\nexit\r\n");
+
+  EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
+  EXPECT_NE(std::string::npos, shown.find("Quillmate tools prompt")) << shown;
+  const Record record = record_of(typed);
+  ASSERT_TRUE(record.ran) << shown;
+  EXPECT_EQ(folder, record.cwd) << shown;
+  EXPECT_EQ(0u, record.path.find(root + "\\bin;" + root + "\\mingw64\\bin;")) << record.path;
+}
+
+std::string case_name(const ::testing::TestParamInfo<NameCase>& info) { return "n" + std::to_string(info.index); }
+
+INSTANTIATE_TEST_SUITE_P(Names, RunLine, ::testing::ValuesIn(kNames), case_name);
+INSTANTIATE_TEST_SUITE_P(Names, PromptLine, ::testing::ValuesIn(kNames), case_name);
+
+// The complete run line, start included, in the new console window that it
+// opens (under Xvfb here). Wine's start requotes the parameters, which changes
+// nothing for a path without blanks or special characters.
+class WholeRunLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) GTEST_SKIP() << "needs a display for the console";
+    script = tree.path() + "\\kit\\bin\\run.bat";
+    program = tree.path() + "\\kit\\RuntimeEnv\\hello.exe";
+    copy(kit_dir() + "\\bin\\run.bat", script);
+    copy(standin_program(), program);
+  }
+  TestTree tree;
+  std::string script, program;
+};
+
+// The stand-in answers the pause the way a key press would, so the console
+// closes and the line returns with the program's traces in place.
+TEST_F(WholeRunLine, RunsTheProgramInANewConsoleAndReturnsWhenItCloses) {
+  const std::string line = run_command_line(script, program);
+  ASSERT_EQ("cmd /C start /wait cmd /K \"cd " + tree.path() + "\\kit\\RuntimeEnv\\ &\"" + script + "\" \"" +
+                program + "\" &pause &exit\"",
+            line);
+  run(line);
+  const Record record = record_of(program);
+  ASSERT_TRUE(record.ran);
+  EXPECT_EQ("\"" + program + "\"", record.cmdline);
+  EXPECT_EQ(tree.path() + "\\kit\\RuntimeEnv", record.cwd);
+}
+
+// Without an answer the console waits at its pause, and so does the line:
+// it returns only after a key has been pressed in the console window.
+TEST_F(WholeRunLine, WaitsForAKeyInTheConsole) {
+  SetEnvironmentVariableW(L"QMT_STANDIN_NO_ANSWER", L"1");
+  std::atomic<bool> returned{false};
+  std::thread runner([&] {
+    run(run_command_line(script, program));
+    returned = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!record_of(program).ran && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  SetEnvironmentVariableW(L"QMT_STANDIN_NO_ANSWER", nullptr);
+  if (!record_of(program).ran) runner.detach();
+  ASSERT_TRUE(record_of(program).ran);
+  // The program has ended; the console now waits for its key.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_FALSE(returned);
+
+  HWND console = nullptr;
+  while (!console && std::chrono::steady_clock::now() < deadline) {
+    console = FindWindowW(nullptr, L"C:\\windows\\system32\\cmd.exe");
+    if (!console) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_NE(nullptr, console);
+  while (!returned && std::chrono::steady_clock::now() < deadline) {
+    PostMessageW(console, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(console, WM_CHAR, L'\r', 0x001C0001);
+    PostMessageW(console, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  runner.join();
+  EXPECT_TRUE(returned);
+}
+
+}  // namespace
