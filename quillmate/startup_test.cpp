@@ -119,20 +119,18 @@ TEST(CompilerProbe, MissingCompilerRunsNothing) {
   EXPECT_EQ(kit.recorded(), "");
 }
 
-// The probe's line holds the path unquoted, so with a blank in the root the
-// program token ends at the blank and nothing starts; the version label then
-// says why, in the system's words.
-TEST(CompilerProbe, RootWithABlankShowsWhyTheCompilerDidNotStart) {
+// A compiler path with a blank is quoted in the probe's line: left bare, the
+// program token would end at the blank (C:\my.exe for C:\my kit\...).
+TEST(CompilerProbe, RootWithABlankStillReachesTheCompiler) {
   Kit kit(true, "my kit");
+  ScopedVariable script(L"STANDIN_SWIFTC_SCRIPT", "Swift version 5.10\\nTarget: x86_64-unknown-windows-msvc\\n");
   ScopedVariable record(L"STANDIN_SWIFTC_RECORD", kit.record_file());
   SharedState state = initial_state(kit.root());
   probe_compiler(state);
   EXPECT_EQ(state.compiler_path, kit.root() + "\\bin\\swiftc.exe");
-  const std::string cut_at_blank = kit.root().substr(0, kit.root().find(' ')) + ".exe";
-  EXPECT_EQ(state.compiler_version.rfind("error: cannot run " + cut_at_blank + ": ", 0), 0u)
-      << state.compiler_version;
-  EXPECT_EQ(state.compiler_target, "");
-  EXPECT_EQ(kit.recorded(), "");
+  EXPECT_EQ(state.compiler_version, "Swift version 5.10");
+  EXPECT_EQ(state.compiler_target, "x86_64-unknown-windows-msvc");
+  EXPECT_EQ(kit.recorded(), "\"" + kit.root() + "\\bin\\swiftc.exe\" --version\n");
 }
 
 // What the window opens with, after the probe, for a found and a missing
