@@ -146,7 +146,10 @@ void QmtController::run(wxCommandEvent&) {
   if (!wxFileExists(to_wx(state.output_path))) return refuse(frame, "Compile first", "Run");
   clear_log(view);
 
-  const std::string line = run_command_line(state.run_script_path, state.output_path);
+  // The console's cmd is named by its full path: the current directory may be
+  // a project's folder, and start would take a cmd.exe found there first.
+  const std::string line = run_command_line(state.run_script_path, state.output_path,
+                                            platform::find_program("cmd").value_or("cmd"));
   // No Windows file name holds what makes a path unfit for the interpreter's
   // line; a file on another system's disk might.
   if (line.empty()) {

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -388,6 +389,23 @@ TEST_F(WholeRunLine, RunsTheProgramInANewConsoleAndReturnsWhenItCloses) {
   ASSERT_TRUE(record.ran);
   EXPECT_EQ("\"" + program + "\"", record.cmdline);
   EXPECT_EQ(tree.path() + "\\kit\\RuntimeEnv", record.cwd);
+}
+
+// After a configuration's build the current directory is the project's
+// folder; a cmd.exe lying there must not stand in for the console's
+// interpreter, which the GUI names by its full path.
+TEST_F(WholeRunLine, ACmdInTheCurrentDirectoryIsNotStarted) {
+  const std::string project = tree.path() + "\\project";
+  const std::string planted = project + "\\cmd.exe";
+  copy(standin_program(), planted);
+  const std::optional<std::string> before = platform::current_directory();
+  ASSERT_TRUE(platform::set_current_directory(project));
+  const std::optional<std::string> system_cmd = platform::find_program("cmd");
+  ASSERT_TRUE(system_cmd);
+  run(run_command_line(script, program, *system_cmd));
+  platform::set_current_directory(before.value_or(tree.path()));
+  EXPECT_FALSE(record_of(planted).ran);
+  EXPECT_TRUE(record_of(program).ran);
 }
 
 // Without an answer the console waits at its pause, and so does the line:

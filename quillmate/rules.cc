@@ -112,13 +112,29 @@ bool interpreter_can_take(std::string_view path) {
   return true;
 }
 
-std::string run_command_line(const std::string& run_script_path, const std::string& output_path) {
+namespace {
+
+// A word that no reading of cmd splits or changes.
+bool is_plain_word(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c == ' ' || c == '%' || c == '"' || c == '!' || c == ',' || c == ';' || c == '=' || is_operator(c) ||
+        static_cast<unsigned char>(c) < 0x20)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::string run_command_line(const std::string& run_script_path, const std::string& output_path,
+                             const std::string& console_interpreter) {
   if (!interpreter_can_take(run_script_path) || !interpreter_can_take(output_path)) return "";
   const std::string folder = containing_folder(output_path);
-  const std::string cmd = needs_delayed_expansion_off({run_script_path, output_path}) ? "cmd /V:OFF" : "cmd";
+  const std::string options = needs_delayed_expansion_off({run_script_path, output_path}) ? " /V:OFF" : "";
+  const std::string inner = is_plain_word(console_interpreter) ? console_interpreter : "cmd";
   // The outer cmd reads the folder inside quotes and the two paths outside;
   // the inner one drops the outermost quotes and reads it the other way round.
-  return cmd + " /C start /wait " + cmd + " /K \"cd " +
+  return "cmd" + options + " /C start /wait " + inner + options + " /K \"cd " +
          escape_for_readings(folder, {Quotes::kInside, Quotes::kOutside}) + "\\ &\"" +
          escape_for_readings(run_script_path, {Quotes::kOutside, Quotes::kInside}) + "\" \"" +
          escape_for_readings(output_path, {Quotes::kOutside, Quotes::kInside}) + "\" &pause &exit\"";

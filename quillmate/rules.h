@@ -51,7 +51,12 @@ bool interpreter_can_take(std::string_view path);
 //   cmd /C start /wait cmd /K "cd <folder>\ &"<run.bat>" "<program>" &pause &exit"
 // The outer cmd reads the folder inside quotes and the two paths outside; the
 // inner one, after dropping its outer quotes, the other way round.
-std::string run_command_line(const std::string& run_script_path, const std::string& output_path);
+// console_interpreter names the inner cmd: start looks a bare name up in the
+// current directory first, which after a build is a project's folder, so the
+// GUI passes the system's cmd.exe by its full path. It is used only when the
+// outer reading takes it as one plain word; otherwise the line says "cmd".
+std::string run_command_line(const std::string& run_script_path, const std::string& output_path,
+                             const std::string& console_interpreter = "cmd");
 
 // The folder the tools prompt opens in: the selected file's for a ".swift" or
 // ".json" selection, else the installation root.
