@@ -59,6 +59,12 @@ ProcessOutcome start(const std::string& line, STARTUPINFOW* startup, DWORD flags
     program = *found;
     outcome.program = narrow(program);
   }
+  // Windows ends a command line at a NUL, so the program would get less than
+  // the line that was printed for it (a configuration can spell one "\u0000").
+  if (line.find('\0') != std::string::npos) {
+    outcome.error = ERROR_INVALID_PARAMETER;
+    return outcome;
+  }
   std::wstring command = widen(line);  // CreateProcessW may write into it
   startup->cb = sizeof *startup;
   if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, flags | CREATE_UNICODE_ENVIRONMENT,

@@ -36,7 +36,9 @@ void QmtController::start() {
   if (!frame) return;
   const SharedState& state = shared_state();
   for (const ValueLabel& row : kValueLabels) {
-    if (wxStaticText* label = (*view).*row.label) label->SetLabel(to_wx(state.*row.text));
+    // SetLabelText: the texts are paths and the compiler's words, in which an
+    // "&" is a character to show, not the mark of a keyboard shortcut.
+    if (wxStaticText* label = (*view).*row.label) label->SetLabelText(to_wx(state.*row.text));
   }
   bind_events();
   // Last, so the window is first seen with its labels filled and its buttons

@@ -81,6 +81,19 @@ TEST(Controller, StartShowsTheWindowWithItsLabelsFilled) {
   EXPECT_EQ(controller->total(), 0);
 }
 
+// The labels show their texts as they are: an "&" in a folder name or in the
+// compiler's answer is no shortcut mark.
+TEST(Controller, LabelsShowAmpersandsAsWritten) {
+  shared_state() = initial_state("C:\\R&D kit");
+  shared_state().compiler_version = "Swift version 5.10 (Tom & Jerry build)";
+  shared_state().compiler_target = "x86_64-unknown-windows-msvc";
+  auto controller = std::make_shared<CountingController>();
+  controller->start();
+  ASSERT_NE(controller->view, nullptr);
+  EXPECT_EQ(controller->view->compiler_static->GetLabelText(), "C:\\R&D kit\\bin\\swiftc.exe");
+  EXPECT_EQ(controller->view->version_static->GetLabelText(), "Swift version 5.10 (Tom & Jerry build)");
+}
+
 // Real clicks on the shown window: each button runs its own action once and
 // no other.
 TEST(Controller, EachButtonRunsItsOneAction) {

@@ -236,6 +236,22 @@ const FailingCase kFailingCases[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, QmtbuildFailing, ::testing::ValuesIn(kFailingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A configuration may spell a NUL inside a text ("\u0000"). Windows would end
+// the command line there and start the tool with less than the printed line,
+// so such a line is not started at all and counts as a failing command.
+TEST_F(Qmtbuild, ALineHoldingANulIsNotStarted) {
+  make_kit(kPlainRoot);
+  write_config("build.json", R"({"qmtbuild_version": "0.1", "executable_name": "hello",
+                                 "sources": ["x\u0000 y.swift"]})");
+  const ChildRun run = qmtbuild({});
+  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_EQ(run.out.find("swiftc.exe -swift-version 4 x"), run.out.find("swiftc.exe"));
+  EXPECT_NE(run.out.find('\0'), std::string::npos) << "the line is printed as planned";
+  EXPECT_EQ(run.err.rfind("qmtbuild: error: cannot run ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(system_message(ERROR_INVALID_PARAMETER)), std::string::npos) << run.err;
+  EXPECT_FALSE(e2e::exists(log_)) << "a tool ran";
+}
+
 // --- rejected configurations -----------------------------------------------
 
 struct RejectedCase {
