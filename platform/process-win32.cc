@@ -45,7 +45,8 @@ HANDLE inheritable(HANDLE handle) {
   return handle;
 }
 
-ProcessOutcome start(const std::string& line, STARTUPINFOW* startup, DWORD flags, PROCESS_INFORMATION* info) {
+ProcessOutcome start(const std::string& line, STARTUPINFOW* startup, DWORD flags, PROCESS_INFORMATION* info,
+                     BOOL inherit_handles = TRUE) {
   ProcessOutcome outcome;
   const std::string token = cmdline::program_token(line);
   outcome.program = cmdline::program_file(token);
@@ -67,7 +68,7 @@ ProcessOutcome start(const std::string& line, STARTUPINFOW* startup, DWORD flags
   }
   std::wstring command = widen(line);  // CreateProcessW may write into it
   startup->cb = sizeof *startup;
-  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, flags | CREATE_UNICODE_ENVIRONMENT,
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, inherit_handles, flags | CREATE_UNICODE_ENVIRONMENT,
                       nullptr, nullptr, startup, info)) {
     outcome.error = GetLastError();
     return outcome;
@@ -153,6 +154,17 @@ ProcessOutcome run_and_capture(const std::string& line, std::string* output,
     if (pump) pump();
   }
   drain(reader.h, output);
+  finish(&info, &outcome);
+  return outcome;
+}
+
+ProcessOutcome run_in_new_console(const std::string& line, const std::function<void()>& pump) {
+  STARTUPINFOW startup{};
+  PROCESS_INFORMATION info{};
+  ProcessOutcome outcome = start(line, &startup, CREATE_NEW_CONSOLE, &info, FALSE);
+  if (!outcome.started) return outcome;
+  while (MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, 20, QS_ALLINPUT) != WAIT_OBJECT_0)
+    if (pump) pump();
   finish(&info, &outcome);
   return outcome;
 }

@@ -35,6 +35,11 @@ ProcessOutcome run_command_line(const std::string& line);
 ProcessOutcome run_and_capture(const std::string& line, std::string* output,
                                const std::function<void()>& pump);
 
+// Runs the line in a console window of its own, as "start /wait" would, and
+// waits until its program has ended; pump() as above. The child inherits no
+// handle of ours.
+ProcessOutcome run_in_new_console(const std::string& line, const std::function<void()>& pump);
+
 // Starts the line and returns at once; the child is neither waited for nor
 // kept track of.
 ProcessOutcome start_command_line(const std::string& line);

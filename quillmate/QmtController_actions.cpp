@@ -147,7 +147,7 @@ void QmtController::run(wxCommandEvent&) {
   clear_log(view);
 
   // The console's cmd is named by its full path: the current directory may be
-  // a project's folder, and start would take a cmd.exe found there first.
+  // a project's folder, and a cmd.exe found there would be taken first.
   const std::string line = run_command_line(state.run_script_path, state.output_path,
                                             platform::find_program("cmd").value_or("cmd"));
   // No Windows file name holds what makes a path unfit for the interpreter's
@@ -157,7 +157,7 @@ void QmtController::run(wxCommandEvent&) {
                   "Run");
   }
   // Returns once the console has closed; what the run printed stays there.
-  executeOutErr(line);
+  executeInNewConsole(line);
 }
 
 void QmtController::open_command_prompt(wxCommandEvent&) {

@@ -34,15 +34,6 @@ std::string escape_for_reading(std::string_view text, Quotes quotes) {
   return escaped;
 }
 
-// A path that several interpreters read in turn: what the last one must see
-// is escaped first, then that text for the one before it.
-std::string escape_for_readings(std::string_view text, std::initializer_list<Quotes> readings) {
-  std::string escaped(text);
-  for (auto reading = std::rbegin(readings); reading != std::rend(readings); ++reading)
-    escaped = escape_for_reading(escaped, *reading);
-  return escaped;
-}
-
 // With delayed expansion on (a user's registry can turn it on for every cmd)
 // "!name!" would expand, and a caret before it would go.
 bool needs_delayed_expansion_off(std::initializer_list<std::string_view> paths) {
@@ -131,13 +122,12 @@ std::string run_command_line(const std::string& run_script_path, const std::stri
   if (!interpreter_can_take(run_script_path) || !interpreter_can_take(output_path)) return "";
   const std::string folder = containing_folder(output_path);
   const std::string options = needs_delayed_expansion_off({run_script_path, output_path}) ? " /V:OFF" : "";
-  const std::string inner = is_plain_word(console_interpreter) ? console_interpreter : "cmd";
-  // The outer cmd reads the folder inside quotes and the two paths outside;
-  // the inner one drops the outermost quotes and reads it the other way round.
-  return "cmd" + options + " /C start /wait " + inner + options + " /K \"cd " +
-         escape_for_readings(folder, {Quotes::kInside, Quotes::kOutside}) + "\\ &\"" +
-         escape_for_readings(run_script_path, {Quotes::kOutside, Quotes::kInside}) + "\" \"" +
-         escape_for_readings(output_path, {Quotes::kOutside, Quotes::kInside}) + "\" &pause &exit\"";
+  const std::string cmd = is_plain_word(console_interpreter) ? console_interpreter : "cmd";
+  // One reading: after dropping its outermost quotes, cmd sees the folder
+  // outside quotes and the two paths inside them.
+  return cmd + options + " /K \"cd " + escape_for_reading(folder, Quotes::kOutside) + "\\ &\"" +
+         escape_for_reading(run_script_path, Quotes::kInside) + "\" \"" +
+         escape_for_reading(output_path, Quotes::kInside) + "\" &pause &exit\"";
 }
 
 std::string prompt_folder(const std::string& root_path, const std::string& selected_path) {

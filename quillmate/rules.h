@@ -46,15 +46,18 @@ bool interpreter_can_take(std::string_view path);
 // a path holds "!" both interpreters get /V:OFF. A path without any of these
 // gives the plain line.
 
-// Opens a new console that changes to the program's folder, runs it through
-// run.bat, waits for a key and closes:
-//   cmd /C start /wait cmd /K "cd <folder>\ &"<run.bat>" "<program>" &pause &exit"
-// The outer cmd reads the folder inside quotes and the two paths outside; the
-// inner one, after dropping its outer quotes, the other way round.
-// console_interpreter names the inner cmd: start looks a bare name up in the
-// current directory first, which after a build is a project's folder, so the
-// GUI passes the system's cmd.exe by its full path. It is used only when the
-// outer reading takes it as one plain word; otherwise the line says "cmd".
+// What runs in the new console that the run action opens for a built
+// program: change to its folder, run it through run.bat, wait for a key, close:
+//   cmd /K "cd <folder>\ &"<run.bat>" "<program>" &pause &exit"
+// After dropping its outermost quotes cmd reads the folder outside quotes and
+// the two paths inside. The console is opened by the process call itself, not
+// by "cmd /C start /wait": start hands its parameters on re-split and
+// re-quoted on some systems (Wine's does), and then a path's "&" would run
+// whatever follows it.
+// console_interpreter names the cmd to start, by its full path: a bare name is
+// looked up in the current directory first by cmd, which after a build is a
+// project's folder. It is used only when it is one plain word; otherwise the
+// line says "cmd".
 std::string run_command_line(const std::string& run_script_path, const std::string& output_path,
                              const std::string& console_interpreter = "cmd");
 

@@ -127,13 +127,13 @@ TEST(PromptFolder, SelectedFilesFolderForSourceOrConfiguration) {
   for (const auto& [selected, folder] : cases) EXPECT_EQ(folder, prompt_folder(root, selected)) << selected;
 }
 
-// The console's cmd by its full path, so that start does not look for it in
-// the current directory; a name the outer reading would split or change
-// falls back to the bare name.
+// The console's cmd by its full path, so that it is not looked for in
+// the current directory; a name that cmd would split or change falls back
+// to the bare name.
 TEST(InterpreterLines, RunLineNamesTheConsolesInterpreter) {
-  EXPECT_EQ(R"(cmd /C start /wait C:\windows\system32\cmd.exe /K "cd C:\Kit\RuntimeEnv\ &"C:\Kit\bin\run.bat" "C:\Kit\RuntimeEnv\hello.exe" &pause &exit")",
+  EXPECT_EQ(R"(C:\windows\system32\cmd.exe /K "cd C:\Kit\RuntimeEnv\ &"C:\Kit\bin\run.bat" "C:\Kit\RuntimeEnv\hello.exe" &pause &exit")",
             run_command_line(R"(C:\Kit\bin\run.bat)", R"(C:\Kit\RuntimeEnv\hello.exe)", R"(C:\windows\system32\cmd.exe)"));
-  EXPECT_EQ(R"(cmd /V:OFF /C start /wait C:\windows\system32\cmd.exe /V:OFF /K "cd C:\Hi!\RuntimeEnv\ &"C:\Hi!\bin\run.bat" "C:\Hi!\RuntimeEnv\x.exe" &pause &exit")",
+  EXPECT_EQ(R"(C:\windows\system32\cmd.exe /V:OFF /K "cd C:\Hi!\RuntimeEnv\ &"C:\Hi!\bin\run.bat" "C:\Hi!\RuntimeEnv\x.exe" &pause &exit")",
             run_command_line(R"(C:\Hi!\bin\run.bat)", R"(C:\Hi!\RuntimeEnv\x.exe)", R"(C:\windows\system32\cmd.exe)"));
   for (const char* odd : {"", R"(C:\Win dows\cmd.exe)", R"(C:\R&D\cmd.exe)", R"(C:\100%\cmd.exe)", "C:\\a\"b\\cmd.exe"})
     EXPECT_EQ(run_command_line(R"(C:\Kit\bin\run.bat)", R"(C:\Kit\RuntimeEnv\hello.exe)"),
@@ -144,13 +144,13 @@ TEST(InterpreterLines, RunLineNamesTheConsolesInterpreter) {
 // The written shape of both interpreter lines, for paths that hold nothing
 // the interpreter reads specially.
 TEST(InterpreterLines, PlainPathsGiveTheWrittenShape) {
-  EXPECT_EQ(R"(cmd /C start /wait cmd /K "cd C:\Kit\RuntimeEnv\ &"C:\Kit\bin\run.bat" "C:\Kit\RuntimeEnv\hello.exe" &pause &exit")",
+  EXPECT_EQ(R"(cmd /K "cd C:\Kit\RuntimeEnv\ &"C:\Kit\bin\run.bat" "C:\Kit\RuntimeEnv\hello.exe" &pause &exit")",
             run_command_line(R"(C:\Kit\bin\run.bat)", R"(C:\Kit\RuntimeEnv\hello.exe)"));
-  EXPECT_EQ(R"(cmd /C start /wait cmd /K "cd C:\my kit\RuntimeEnv\ &"C:\my kit\bin\run.bat" "C:\my kit\RuntimeEnv\a b.exe" &pause &exit")",
+  EXPECT_EQ(R"(cmd /K "cd C:\my kit\RuntimeEnv\ &"C:\my kit\bin\run.bat" "C:\my kit\RuntimeEnv\a b.exe" &pause &exit")",
             run_command_line(R"(C:\my kit\bin\run.bat)", R"(C:\my kit\RuntimeEnv\a b.exe)"));
-  EXPECT_EQ(R"(cmd /C start /wait cmd /K "cd C:\\ &"C:\Kit\bin\run.bat" "C:\hello.exe" &pause &exit")",
+  EXPECT_EQ(R"(cmd /K "cd C:\\ &"C:\Kit\bin\run.bat" "C:\hello.exe" &pause &exit")",
             run_command_line(R"(C:\Kit\bin\run.bat)", R"(C:\hello.exe)"));
-  EXPECT_EQ(R"(cmd /C start /wait cmd /K "cd C:\Users\Zoë\RuntimeEnv\ &"C:\Users\Zoë\bin\run.bat" "C:\Users\Zoë\RuntimeEnv\пример.exe" &pause &exit")",
+  EXPECT_EQ(R"(cmd /K "cd C:\Users\Zoë\RuntimeEnv\ &"C:\Users\Zoë\bin\run.bat" "C:\Users\Zoë\RuntimeEnv\пример.exe" &pause &exit")",
             run_command_line(R"(C:\Users\Zoë\bin\run.bat)", R"(C:\Users\Zoë\RuntimeEnv\пример.exe)"));
 
   EXPECT_EQ(R"(cmd /K " cd C:\Kit & C:\Kit\swift-cmd.bat")", prompt_command_line(R"(C:\Kit)", R"(C:\Kit\swift-cmd.bat)"));
@@ -159,28 +159,26 @@ TEST(InterpreterLines, PlainPathsGiveTheWrittenShape) {
   EXPECT_EQ(R"(cmd /K " cd C:\a" "" "b & C:\Kit\swift-cmd.bat")", prompt_command_line(R"(C:\a  b)", R"(C:\Kit\swift-cmd.bat)"));
 }
 
-// What each special character becomes where each reading sees it. In the run
-// line the folder is read inside quotes, then outside; the two paths outside,
-// then inside; every reading expands "%".
+// What each special character becomes where the reading sees it. In the run
+// line cmd reads the folder outside quotes and the two paths inside; "%"
+// expands in both.
 TEST(InterpreterLines, SpecialCharactersEscapedPerReading) {
   struct Case {
     std::string folder_part;  // a folder and file name holding it
     std::string run;          // folder, script and program pieces as written
     std::string prompt;       // the folder as the prompt line writes it
   } const cases[] = {
-      {"R&D", R"(cd C:\R^&D\ &"C:\K^&\bin\run.bat" "C:\R^&D\a.exe")", R"(C:\R"&"D)"},
-      {"a|b", R"(cd C:\a^|b\ &"C:\K^|\bin\run.bat" "C:\a^|b\a.exe")", R"(C:\a"|"b)"},
-      {"a<b", R"(cd C:\a^<b\ &"C:\K^<\bin\run.bat" "C:\a^<b\a.exe")", R"(C:\a"<"b)"},
-      {"a>b", R"(cd C:\a^>b\ &"C:\K^>\bin\run.bat" "C:\a^>b\a.exe")", R"(C:\a">"b)"},
-      {"a^b", R"(cd C:\a^^b\ &"C:\K^^\bin\run.bat" "C:\a^^b\a.exe")", R"(C:\a"^"b)"},
-      {"x(1)", R"(cd C:\x^(1^)\ &"C:\K^(^)\bin\run.bat" "C:\x^(1^)\a.exe")", R"-(C:\x"("1")")-"},
-      // Read twice, so each "%" is written as what one expansion turns into
-      // "%%cd:~,%", which the second turns into "%".
-      {"%OS%",
-       R"(cd C:\%%cd:~,%%%cd:~,%cd:~,%%cd:~,%OS%%cd:~,%%%cd:~,%cd:~,%%cd:~,%\ &"C:\K%%cd:~,%%%cd:~,%cd:~,%%cd:~,%\bin\run.bat" "C:\%%cd:~,%%%cd:~,%cd:~,%%cd:~,%OS%%cd:~,%%%cd:~,%cd:~,%%cd:~,%\a.exe")",
+      {"R&D", R"(cd C:\R^&D\ &"C:\K&\bin\run.bat" "C:\R&D\a.exe")", R"(C:\R"&"D)"},
+      {"a|b", R"(cd C:\a^|b\ &"C:\K|\bin\run.bat" "C:\a|b\a.exe")", R"(C:\a"|"b)"},
+      {"a<b", R"(cd C:\a^<b\ &"C:\K<\bin\run.bat" "C:\a<b\a.exe")", R"(C:\a"<"b)"},
+      {"a>b", R"(cd C:\a^>b\ &"C:\K>\bin\run.bat" "C:\a>b\a.exe")", R"(C:\a">"b)"},
+      {"a^b", R"(cd C:\a^^b\ &"C:\K^\bin\run.bat" "C:\a^b\a.exe")", R"(C:\a"^"b)"},
+      {"x(1)", R"(cd C:\x^(1^)\ &"C:\K()\bin\run.bat" "C:\x(1)\a.exe")", R"-(C:\x"("1")")-"},
+      // "%" expands inside quotes as well, so it is written everywhere as
+      // what one expansion turns into "%".
+      {"%OS%", R"(cd C:\%%cd:~,%OS%%cd:~,%\ &"C:\K%%cd:~,%\bin\run.bat" "C:\%%cd:~,%OS%%cd:~,%\a.exe")",
        R"(C:\%%cd:~,%OS%%cd:~,%)"},
-      // The outer reading takes the carets meant for the inner one as text.
-      {"a&^b", R"(cd C:\a^&^^b\ &"C:\K^&^^\bin\run.bat" "C:\a^&^^b\a.exe")", R"(C:\a"&""^"b)"},
+      {"a&^b", R"(cd C:\a^&^^b\ &"C:\K&^\bin\run.bat" "C:\a&^b\a.exe")", R"(C:\a"&""^"b)"},
       {"a,b;c=d", R"(cd C:\a,b;c=d\ &"C:\K,;=\bin\run.bat" "C:\a,b;c=d\a.exe")", R"(C:\a","b";"c"="d)"},
   };
   for (const Case& c : cases) {
@@ -190,7 +188,7 @@ TEST(InterpreterLines, SpecialCharactersEscapedPerReading) {
         chars += ch;
     const std::string folder = R"(C:\)" + c.folder_part;
     const std::string script = R"(C:\K)" + chars + R"(\bin\run.bat)";
-    EXPECT_EQ("cmd /C start /wait cmd /K \"" + c.run + " &pause &exit\"",
+    EXPECT_EQ("cmd /K \"" + c.run + " &pause &exit\"",
               run_command_line(script, folder + R"(\a.exe)"))
         << c.folder_part;
     EXPECT_EQ("cmd /K \" cd " + c.prompt + " & " + c.prompt + R"(\swift-cmd.bat")",
@@ -200,9 +198,9 @@ TEST(InterpreterLines, SpecialCharactersEscapedPerReading) {
 }
 
 TEST(InterpreterLines, ExclamationMarkTurnsDelayedExpansionOff) {
-  EXPECT_EQ(R"(cmd /V:OFF /C start /wait cmd /V:OFF /K "cd C:\a!OS!b\ &"C:\Kit\bin\run.bat" "C:\a!OS!b\x.exe" &pause &exit")",
+  EXPECT_EQ(R"(cmd /V:OFF /K "cd C:\a!OS!b\ &"C:\Kit\bin\run.bat" "C:\a!OS!b\x.exe" &pause &exit")",
             run_command_line(R"(C:\Kit\bin\run.bat)", R"(C:\a!OS!b\x.exe)"));
-  EXPECT_EQ(R"(cmd /V:OFF /C start /wait cmd /V:OFF /K "cd C:\Kit\RuntimeEnv\ &"C:\Hi!\bin\run.bat" "C:\Kit\RuntimeEnv\x.exe" &pause &exit")",
+  EXPECT_EQ(R"(cmd /V:OFF /K "cd C:\Kit\RuntimeEnv\ &"C:\Hi!\bin\run.bat" "C:\Kit\RuntimeEnv\x.exe" &pause &exit")",
             run_command_line(R"(C:\Hi!\bin\run.bat)", R"(C:\Kit\RuntimeEnv\x.exe)"));
   EXPECT_EQ(R"(cmd /V:OFF /K " cd C:\a!b & C:\Kit\swift-cmd.bat")", prompt_command_line(R"(C:\a!b)", R"(C:\Kit\swift-cmd.bat)"));
   EXPECT_EQ(R"(cmd /V:OFF /K " cd C:\Kit & C:\!\swift-cmd.bat")", prompt_command_line(R"(C:\Kit)", R"(C:\!\swift-cmd.bat)"));

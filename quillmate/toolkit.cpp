@@ -58,6 +58,12 @@ std::string executeOutErr(const std::string& command_line) {
   return is_utf8(output) ? output : oem_to_utf8(output);
 }
 
+void executeInNewConsole(const std::string& command_line) {
+  wxWindowDisabler no_input_while_waiting;
+  platform::run_in_new_console(command_line, repaint_windows);
+  drop_queued_input();
+}
+
 wxString to_wx(const std::string& utf8) { return wxString::FromUTF8(utf8.data(), utf8.size()); }
 
 std::string from_wx(const wxString& text) {

@@ -13,6 +13,11 @@
 // cannot be started at all, the text says so in the system's own words.
 std::string executeOutErr(const std::string& command_line);
 
+// Runs a command line in a new console window and returns once its program
+// has ended (the user has closed the console), with the windows taking no
+// input meanwhile, as in executeOutErr. What it printed stays in the console.
+void executeInNewConsole(const std::string& command_line);
+
 // The shared state and the rules hold UTF-8; the toolkit holds wxString.
 wxString to_wx(const std::string& utf8);
 std::string from_wx(const wxString& text);
