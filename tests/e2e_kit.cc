@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -12,10 +11,6 @@ namespace fs = std::filesystem;
 
 namespace e2e {
 namespace {
-
-// Paths are kept in UTF-8 and handed to the file system as UTF-16: the narrow
-// std::filesystem::path constructor would read them in the ANSI code page.
-fs::path fs_path(const std::string& utf8) { return fs::path(widen(utf8)); }
 
 // One argument as the C runtime splits it back: backslashes are literal
 // unless they precede a quote.
@@ -61,60 +56,9 @@ void read_all(HANDLE handle, std::string* into) {
 
 }  // namespace
 
-std::wstring widen(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                    nullptr, 0);
-  if (n == 0) throw std::runtime_error("not UTF-8: " + std::string(utf8));
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-  return wide;
-}
-
-std::string narrow(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                    nullptr);
-  std::string utf8(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
-  return utf8;
-}
-
-std::string windows_path(std::string_view built_path) {
-  std::string path(built_path);
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-
-void make_directories(const std::string& path) { fs::create_directories(fs_path(path)); }
-
-void copy_file(const std::string& from, const std::string& to) {
-  fs::copy_file(fs_path(from), fs_path(to), fs::copy_options::overwrite_existing);
-}
-
-void write_file(const std::string& path, std::string_view bytes) {
-  std::FILE* file = _wfopen(widen(path).c_str(), L"wb");
-  if (!file) throw std::runtime_error("cannot write " + path);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-}
-
-std::string read_file(const std::string& path) {
-  std::string bytes;
-  if (std::FILE* file = _wfopen(widen(path).c_str(), L"rb")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-    std::fclose(file);
-  }
-  return bytes;
-}
-
-bool exists(const std::string& path) { return fs::exists(fs_path(path)); }
-
 std::vector<std::string> list_tree(const std::string& dir) {
   std::vector<std::string> entries;
-  const fs::path base = fs_path(dir);
+  const fs::path base = test_support::fs_path(dir);
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(base))
     entries.push_back(narrow(entry.path().lexically_relative(base).wstring()));
   std::sort(entries.begin(), entries.end());
@@ -128,22 +72,6 @@ std::string json_string(std::string_view text) {
     json += c;
   }
   return json + "\"";
-}
-
-ScopedTempDir::ScopedTempDir() {
-  static unsigned counter = 0;
-  wchar_t temp[MAX_PATH + 1];
-  const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-  std::string base = narrow(std::wstring_view(temp, n));
-  if (!base.empty() && base.back() == '\\') base.pop_back();
-  path_ = base + "\\qmtbuild-e2e-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
-  fs::remove_all(fs_path(path_));
-  make_directories(path_);
-}
-
-ScopedTempDir::~ScopedTempDir() {
-  std::error_code ignored;
-  fs::remove_all(fs_path(path_), ignored);
 }
 
 std::string qmtbuild_exe() { return windows_path(QMTBUILD_EXE); }
@@ -165,8 +93,8 @@ void lay_out_kit(const std::string& root, const KitTools& tools) {
 }
 
 ChildRun run_child(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
-  std::wstring command = quote_argument(widen(program));
-  for (const std::string& arg : args) command += L" " + quote_argument(widen(arg));
+  std::wstring command = quote_argument(platform::widen(program));
+  for (const std::string& arg : args) command += L" " + quote_argument(platform::widen(arg));
 
   Pipe out, err;
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -180,8 +108,8 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
   startup.hStdError = err.write;
   PROCESS_INFORMATION info{};
   ChildRun run;
-  run.started = CreateProcessW(widen(program).c_str(), command.data(), nullptr, nullptr, TRUE,
-                               CREATE_UNICODE_ENVIRONMENT, nullptr, widen(cwd).c_str(), &startup, &info) != 0;
+  run.started = CreateProcessW(platform::widen(program).c_str(), command.data(), nullptr, nullptr, TRUE,
+                               CREATE_UNICODE_ENVIRONMENT, nullptr, platform::widen(cwd).c_str(), &startup, &info) != 0;
   out.close_write();
   err.close_write();
   CloseHandle(nul);
@@ -199,10 +127,6 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   return run;
-}
-
-void set_environment(const std::string& name, const std::string& value) {
-  SetEnvironmentVariableW(widen(name).c_str(), value.empty() ? nullptr : widen(value).c_str());
 }
 
 }  // namespace e2e

@@ -1,29 +1,29 @@
-// What the end-to-end tests need of Windows: UTF-8 paths on real folders, an
+// What the end-to-end tests need of Windows beyond test_support.h: an
 // installation root laid out with qmtbuild.exe and stand-in tools, and a child
 // process started with a working directory of our choice whose standard
 // output and standard error are read apart.
 #ifndef QUILLMATE_TESTS_E2E_KIT_H_
 #define QUILLMATE_TESTS_E2E_KIT_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "system.h"
+#include "test_support.h"
+
 namespace e2e {
 
-std::wstring widen(std::string_view utf8);
-std::string narrow(std::wstring_view wide);
+// The general helpers, under the names these tests have always used.
+using test_support::copy_file;
+using test_support::exists;
+using test_support::make_directories;
+using test_support::read_file;
+using test_support::windows_path;
+using test_support::write_file;
+using platform::narrow;
 
-// A build artefact's path as the build system gave it. Under Wine a Unix path
-// is reached through drive Z:.
-std::string windows_path(std::string_view built_path);
-
-void make_directories(const std::string& path);
-void copy_file(const std::string& from, const std::string& to);
-void write_file(const std::string& path, std::string_view bytes);
-// The file's bytes, or "" when it cannot be read.
-std::string read_file(const std::string& path);
-bool exists(const std::string& path);
 // Every file and folder below dir, as sorted relative paths.
 std::vector<std::string> list_tree(const std::string& dir);
 
@@ -32,16 +32,9 @@ std::string json_string(std::string_view text);
 
 // A folder of the test's own under the system's temporary folder, removed
 // with all it holds when the object goes.
-class ScopedTempDir {
+class ScopedTempDir : public test_support::TempDir {
  public:
-  ScopedTempDir();
-  ~ScopedTempDir();
-  ScopedTempDir(const ScopedTempDir&) = delete;
-  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  ScopedTempDir() : TempDir("qmtbuild-e2e") {}
 };
 
 // Which stand-ins a kit gets, where the real tools would be.
@@ -71,7 +64,9 @@ struct ChildRun {
 ChildRun run_child(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);
 
 // The process's environment for the children that it starts; "" removes.
-void set_environment(const std::string& name, const std::string& value);
+inline void set_environment(const std::string& name, const std::string& value) {
+  test_support::set_environment_variable(name, value.empty() ? std::nullopt : std::optional<std::string>(value));
+}
 
 }  // namespace e2e
 

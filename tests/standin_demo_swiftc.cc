@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <string>
 
+#include "system.h"
+
 namespace {
 
 std::wstring folder_of_this_program() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  const std::wstring path = platform::widen(platform::running_program_path().value_or(""));
   return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
@@ -22,10 +23,7 @@ bool ends_with(const std::wstring& text, const std::wstring& suffix) {
 }
 
 void print(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                    nullptr);
-  std::string utf8(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+  const std::string utf8 = platform::narrow(text);
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
 }
