@@ -29,49 +29,26 @@
 #include "rules.h"
 #include "state.h"
 #include "system.h"
+#include "test_support.h"
 #include "toolkit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string windows_path(std::string built) {
-  if (!built.empty() && built[0] == '/') built = "Z:" + built;
-  for (char& c : built)
-    if (c == '/') c = '\\';
-  return built;
-}
-
-fs::path fs_path(const std::string& utf8) { return fs::path(platform::widen(utf8)); }
-void make_dirs(const std::string& path) { fs::create_directories(fs_path(path)); }
-void copy(const std::string& from, const std::string& to) {
-  make_dirs(fs_path(to).parent_path().u8string());
-  fs::copy_file(fs_path(from), fs_path(to), fs::copy_options::overwrite_existing);
-}
-void write(const std::string& path, const std::string& bytes) {
-  make_dirs(fs_path(path).parent_path().u8string());
-  std::FILE* file = _wfopen(platform::widen(path).c_str(), L"wb");
-  ASSERT_NE(file, nullptr) << path;
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-}
+using test_support::copy_file;
+using test_support::fs_path;
+using test_support::make_directories;
+using test_support::program_record;
+using test_support::ProgramRecord;
+using test_support::ScopedVariable;
+using test_support::windows_path;
+using test_support::write_file;
 
 const std::string& standin_program() {
   static const std::string path = gui_test::beside_test_program("standin_program.exe");
   return path;
 }
-
-// Sets an environment variable for the children started while it lives.
-class ScopedVariable {
- public:
-  ScopedVariable(const wchar_t* name, const std::string& value) : name_(name) {
-    SetEnvironmentVariableW(name, platform::widen(value).c_str());
-  }
-  ~ScopedVariable() { SetEnvironmentVariableW(name_, nullptr); }
-
- private:
-  const wchar_t* name_;
-};
 
 // An installation root in a folder of the test's own: the real qmtbuild.exe,
 // run.bat and swift-cmd.bat, the stand-in compiler, and Samples\hello.swift.
@@ -79,38 +56,25 @@ class ScopedVariable {
 // when it goes (a configuration compile changes it for good).
 class Kit {
  public:
-  explicit Kit(const std::string& leaf = "kit") {
-    static int serial = 0;
-    wchar_t temp[MAX_PATH + 1];
-    std::string base = platform::narrow(std::wstring_view(temp, GetTempPathW(MAX_PATH + 1, temp)));
-    if (!base.empty() && base.back() == '\\') base.pop_back();
-    base_ = base + "\\qmt-actions-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
-    fs::remove_all(fs_path(base_));
-    root_ = base_ + "\\" + leaf;
-    copy(gui_test::beside_test_program("standin_swiftc.exe"), root_ + "\\bin\\swiftc.exe");
-    copy(windows_path(QMTBUILD_EXE), root_ + "\\bin\\qmtbuild.exe");
-    copy(windows_path(KIT_DIR) + "\\bin\\run.bat", root_ + "\\bin\\run.bat");
-    copy(windows_path(KIT_DIR) + "\\swift-cmd.bat", root_ + "\\swift-cmd.bat");
-    copy(windows_path(KIT_DIR) + "\\Samples\\hello.swift", root_ + "\\Samples\\hello.swift");
-    make_dirs(root_ + "\\RuntimeEnv");
-    previous_dir_ = platform::current_directory().value_or("C:\\");
+  explicit Kit(const std::string& leaf = "kit") : root_(base_.path() + "\\" + leaf) {
+    copy_file(gui_test::beside_test_program("standin_swiftc.exe"), root_ + "\\bin\\swiftc.exe");
+    copy_file(windows_path(QMTBUILD_EXE), root_ + "\\bin\\qmtbuild.exe");
+    copy_file(windows_path(KIT_DIR) + "\\bin\\run.bat", root_ + "\\bin\\run.bat");
+    copy_file(windows_path(KIT_DIR) + "\\swift-cmd.bat", root_ + "\\swift-cmd.bat");
+    copy_file(windows_path(KIT_DIR) + "\\Samples\\hello.swift", root_ + "\\Samples\\hello.swift");
+    make_directories(root_ + "\\RuntimeEnv");
     shared_state() = initial_state(root_);
   }
-  ~Kit() {
-    platform::set_current_directory(previous_dir_);
-    shared_state() = SharedState{};
-    std::error_code ignored;
-    fs::remove_all(fs_path(base_), ignored);
-  }
-  Kit(const Kit&) = delete;
-  Kit& operator=(const Kit&) = delete;
+  ~Kit() { shared_state() = SharedState{}; }
 
   const std::string& root() const { return root_; }
   // A path beside the root, for projects of the test's own.
-  std::string outside(const std::string& relative) const { return base_ + "\\" + relative; }
+  std::string outside(const std::string& relative) const { return base_.path() + "\\" + relative; }
 
  private:
-  std::string base_, root_, previous_dir_;
+  test_support::TempDir base_{"qmt-actions"};
+  test_support::KeepCurrentDirectory previous_dir_;
+  std::string root_;
 };
 
 // The window, as start-up leaves it.
@@ -148,25 +112,6 @@ void expect_refusal(const gui_test::MessageBoxSeen& box, Window& window, const s
   EXPECT_EQ(from_wx(box.message), message);
   EXPECT_EQ(box.style & (wxOK | wxCANCEL | wxYES_NO), wxOK);
   EXPECT_EQ(box.parent, window.controller->frame);
-}
-
-// What a copy of the stand-in program left behind (standin_program.cc).
-struct Record {
-  bool ran = false;
-  std::string self, cmdline, cwd, path;
-};
-
-Record record_of(const std::string& program) {
-  Record record;
-  const std::optional<std::string> text = platform::read_whole_file(program + ".ran");
-  if (!text) return record;
-  const auto field = [&](const std::string& name) {
-    const std::size_t start = text->find(name + "=");
-    if (start == std::string::npos) return std::string();
-    const std::size_t from = start + name.size() + 1;
-    return text->substr(from, text->find('\n', from) - from);
-  };
-  return {true, field("self"), field("cmdline"), field("cwd"), field("path")};
 }
 
 bool has_display() { return GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) > 0; }
@@ -288,7 +233,7 @@ TEST(SelectFile, ConfigurationOutcomes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = kit.outside(std::string("configs\\") + c.name + "\\build.json");
-    if (c.json != "-") write(path, c.json);
+    if (c.json != "-") write_file(path, c.json);
     const Previous previous;
     set_previous(window, previous);
     gui_test::MessageBoxSeen box;
@@ -312,7 +257,7 @@ TEST(SelectFile, ConfigurationOutcomes) {
 TEST(SelectFile, EmptyProgramNameEndsInRuntimeEnv) {
   Kit kit;
   const std::string path = kit.outside("p\\build.json");
-  write(path, R"({"qmtbuild_version":"0.1","executable_name":"","sources":[]})");
+  write_file(path, R"({"qmtbuild_version":"0.1","executable_name":"","sources":[]})");
   Window window;
   select(window, path);
   EXPECT_EQ(shared_state().output_path, kit.root() + "\\RuntimeEnv\\.exe");
@@ -324,7 +269,7 @@ TEST(SelectFile, EmptyProgramNameEndsInRuntimeEnv) {
 TEST(SelectFile, RefusedConfigurationAfterASource) {
   Kit kit;
   const std::string config = kit.outside("p\\build.json");
-  write(config, R"({"qmtbuild_version":"0.2","executable_name":"other","sources":[]})");
+  write_file(config, R"({"qmtbuild_version":"0.2","executable_name":"other","sources":[]})");
   Window window;
   select(window, "C:\\src\\hello.swift");
   wxTEST_DIALOG(window.controller->select_file(click()), gui_test::ExpectFileDialog(to_wx(config)),
@@ -390,8 +335,8 @@ TEST(Compile, SourceRunsTheCompilerAndJudgesItsText) {
     SCOPED_TRACE(c.printed + " in " + c.source_folder);
     const std::string record = kit.outside("swiftc-record.txt");
     fs::remove(fs_path(record));
-    ScopedVariable script(L"STANDIN_SWIFTC_SCRIPT", c.script);
-    ScopedVariable recording(L"STANDIN_SWIFTC_RECORD", record);
+    ScopedVariable script("STANDIN_SWIFTC_SCRIPT", c.script);
+    ScopedVariable recording("STANDIN_SWIFTC_RECORD", record);
     select(window, kit.outside(c.source_folder + "\\main.swift"));
     window.set_log("earlier text");
     window.controller->compile(click());
@@ -409,8 +354,8 @@ TEST(Compile, ConfigurationRunsTheBuildToolInItsFolder) {
   Kit kit("my kit");
   const std::string folder = kit.outside("my project");
   const std::string config = folder + "\\build.json";
-  write(config, R"({"qmtbuild_version":"0.1","executable_name":"hello","sources":["main.swift"]})");
-  ScopedVariable script(L"STANDIN_SWIFTC_SCRIPT", "compiled main.swift\\n");
+  write_file(config, R"({"qmtbuild_version":"0.1","executable_name":"hello","sources":["main.swift"]})");
+  ScopedVariable script("STANDIN_SWIFTC_SCRIPT", "compiled main.swift\\n");
   Window window;
   select(window, config);
   window.controller->compile(click());
@@ -436,7 +381,7 @@ TEST(Compile, ConfigurationRunsTheBuildToolInItsFolder) {
 TEST(Compile, ConfigurationTheToolRejectsStillCompilesSuccessfully) {
   Kit kit("my kit");
   const std::string config = kit.outside("old\\build.json");
-  write(config, R"({"qmtbuild_version":"0.2","executable_name":"hello","sources":["main.swift"]})");
+  write_file(config, R"({"qmtbuild_version":"0.2","executable_name":"hello","sources":["main.swift"]})");
   Window window;
   wxTEST_DIALOG(window.controller->select_file(click()), gui_test::ExpectFileDialog(to_wx(config)),
                 gui_test::ExpectMessageBox(nullptr));
@@ -509,7 +454,7 @@ class RunInConsole : public ::testing::Test {
     program = kit.root() + "\\RuntimeEnv\\hello.exe";
     select(window, kit.root() + "\\Samples\\hello.swift");
     ASSERT_EQ(shared_state().output_path, program);
-    copy(standin_program(), program);  // what the compile would have built
+    copy_file(standin_program(), program);  // what the compile would have built
     window.set_log("earlier text");
   }
   Kit kit;
@@ -521,7 +466,7 @@ class RunInConsole : public ::testing::Test {
 // the log is empty after it.
 TEST_F(RunInConsole, RunsTheBuiltProgram) {
   window.controller->run(click());
-  const Record record = record_of(program);
+  const ProgramRecord record = program_record(program);
   ASSERT_TRUE(record.ran);
   EXPECT_EQ(record.self, program);
   EXPECT_EQ(record.cmdline, "\"" + program + "\"");
@@ -532,11 +477,11 @@ TEST_F(RunInConsole, RunsTheBuiltProgram) {
 // The action returns only after the console has closed, which it does once
 // its pause has had a key.
 TEST_F(RunInConsole, ReturnsOnlyWhenTheConsoleHasClosed) {
-  ScopedVariable no_answer(L"QMT_STANDIN_NO_ANSWER", "1");
+  ScopedVariable no_answer("QMT_STANDIN_NO_ANSWER", "1");
   std::atomic<bool> pressed_while_running{false};
   std::atomic<bool> run_returned{false};
   std::thread user([&] {
-    while (!record_of(program).ran && !run_returned) Sleep(100);
+    while (!program_record(program).ran && !run_returned) Sleep(100);
     Sleep(1000);  // the program has ended; the console waits at its pause
     HWND console = find_console([&] { return run_returned.load(); });
     pressed_while_running = console && !run_returned;
@@ -549,7 +494,7 @@ TEST_F(RunInConsole, ReturnsOnlyWhenTheConsoleHasClosed) {
   run_returned = true;
   user.join();
   EXPECT_TRUE(pressed_while_running);
-  EXPECT_TRUE(record_of(program).ran);
+  EXPECT_TRUE(program_record(program).ran);
   EXPECT_EQ(window.log(), "");
 }
 
@@ -606,7 +551,7 @@ void type_line(DWORD console_process, const std::wstring& text) {
 
 // Opens the prompt, waits for its cmd, types a program's path into it and
 // then "exit", as a user would; gives what that program found.
-Record prompt_and_type(Window& window, const std::string& typed_program) {
+ProgramRecord prompt_and_type(Window& window, const std::string& typed_program) {
   const std::vector<DWORD> before = cmd_processes_of_ours();
   window.controller->open_command_prompt(click());
   DWORD prompt = 0;
@@ -619,12 +564,12 @@ Record prompt_and_type(Window& window, const std::string& typed_program) {
   if (prompt == 0) return {};
   gui_test::pump(500);  // swift-cmd.bat runs first
   type_line(prompt, L"\"" + platform::widen(typed_program) + L"\"");
-  gui_test::wait_until([&] { return record_of(typed_program).ran; }, 15000);
+  gui_test::wait_until([&] { return program_record(typed_program).ran; }, 15000);
   type_line(prompt, L"exit");
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, prompt);
   EXPECT_EQ(WaitForSingleObject(process, 15000), WAIT_OBJECT_0) << "the prompt did not close";
   CloseHandle(process);
-  return record_of(typed_program);
+  return program_record(typed_program);
 }
 
 // The GUI is a windows program without a console, so each prompt gets a new
@@ -647,7 +592,7 @@ class Prompt : public ::testing::Test {
 // drive: from a current directory on another drive the console stays there.
 TEST_F(Prompt, OpensInTheRightFolderWithTheToolsOnPath) {
   const std::string project = kit.outside("R&D Zoë (1)");
-  make_dirs(project);
+  make_directories(project);
   const std::string build_dir = windows_path(CMAKE_BINARY_DIR);
   const struct {
     std::string selected;
@@ -667,8 +612,8 @@ TEST_F(Prompt, OpensInTheRightFolderWithTheToolsOnPath) {
     platform::set_current_directory(c.current);
     const std::string typed = kit.outside("typed\\standin_typed.exe");
     fs::remove_all(fs_path(kit.outside("typed")));
-    copy(standin_program(), typed);
-    const Record record = prompt_and_type(window, typed);
+    copy_file(standin_program(), typed);
+    const ProgramRecord record = prompt_and_type(window, typed);
     ASSERT_TRUE(record.ran);
     EXPECT_EQ(record.cwd, c.folder);
     EXPECT_EQ(record.path.rfind(kit.root() + "\\bin;" + kit.root() + "\\mingw64\\bin;", 0), 0u) << record.path;
@@ -680,13 +625,13 @@ TEST_F(Prompt, OpensInTheRightFolderWithTheToolsOnPath) {
 TEST_F(Prompt, StartsTheSystemsCmdNotOneInTheCurrentDirectory) {
   const std::string project = kit.outside("project");
   const std::string planted = project + "\\cmd.exe";
-  copy(standin_program(), planted);
+  copy_file(standin_program(), planted);
   platform::set_current_directory(project);
   Window window;
   const std::string typed = kit.outside("standin_typed.exe");
-  copy(standin_program(), typed);
-  const Record record = prompt_and_type(window, typed);
-  EXPECT_FALSE(record_of(planted).ran);
+  copy_file(standin_program(), typed);
+  const ProgramRecord record = prompt_and_type(window, typed);
+  EXPECT_FALSE(program_record(planted).ran);
   ASSERT_TRUE(record.ran);
   EXPECT_EQ(record.cwd, kit.root());
 }
@@ -737,11 +682,11 @@ TEST(WebPages, EachButtonOpensItsAddressInTheBrowser) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
     const std::string browser = kit.outside("browser" + std::to_string(&c - cases) + "\\standin_browser.exe");
-    copy(standin_program(), browser);
+    copy_file(standin_program(), browser);
     StandInBrowser registered(browser);
     ((*window.controller).*c.action)(click());
-    ASSERT_TRUE(gui_test::wait_until([&] { return record_of(browser).ran; }, 15000));
-    EXPECT_EQ(record_of(browser).cmdline, "\"" + browser + "\" \"" + c.address + "\"");
+    ASSERT_TRUE(gui_test::wait_until([&] { return program_record(browser).ran; }, 15000));
+    EXPECT_EQ(program_record(browser).cmdline, "\"" + browser + "\" \"" + c.address + "\"");
   }
   EXPECT_EQ(std::string(links::kNews).rfind("https://", 0), 0u);
 }

@@ -28,32 +28,24 @@
 #include "process.h"
 #include "rules.h"
 #include "system.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string windows_path(std::string built) {
-  if (!built.empty() && built[0] == '/') built = "Z:" + built;
-  for (char& c : built)
-    if (c == '/') c = '\\';
-  return built;
-}
+using test_support::copy_file;
+using test_support::make_directories;
+using test_support::program_record;
+using test_support::ProgramRecord;
 
 const std::string& standin_program() {
-  static const std::string path = windows_path(STANDIN_PROGRAM_EXE);
+  static const std::string path = test_support::windows_path(STANDIN_PROGRAM_EXE);
   return path;
 }
 const std::string& kit_dir() {
-  static const std::string path = windows_path(KIT_DIR);
+  static const std::string path = test_support::windows_path(KIT_DIR);
   return path;
-}
-
-fs::path fs_path(const std::string& utf8) { return fs::path(platform::widen(utf8)); }
-void make_dirs(const std::string& path) { fs::create_directories(fs_path(path)); }
-void copy(const std::string& from, const std::string& to) {
-  make_dirs(fs_path(to).parent_path().u8string());
-  fs::copy_file(fs_path(from), fs_path(to), fs::copy_options::overwrite_existing);
 }
 
 bool under_wine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
@@ -62,59 +54,21 @@ bool under_wine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_
 // that a payload that ran would leave its traces inside it.
 class TestTree {
  public:
-  TestTree() {
-    static int counter = 0;
-    wchar_t temp[MAX_PATH + 1];
-    std::string base = platform::narrow(std::wstring_view(temp, GetTempPathW(MAX_PATH + 1, temp)));
-    if (!base.empty() && base.back() == '\\') base.pop_back();
-    path_ = base + "\\qmt-cmdlines-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
-    fs::remove_all(fs_path(path_));
-    make_dirs(path_);
-    previous_ = platform::current_directory().value_or("C:\\");
-    platform::set_current_directory(path_);
-  }
-  ~TestTree() {
-    platform::set_current_directory(previous_);
-    std::error_code ignored;
-    fs::remove_all(fs_path(path_), ignored);
-  }
-  const std::string& path() const { return path_; }
+  TestTree() { platform::set_current_directory(dir_.path()); }
+  const std::string& path() const { return dir_.path(); }
 
   // Everything below the tree whose name begins with "pwned".
   std::vector<std::string> traces() const {
     std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(fs_path(path_)))
+    for (const auto& entry : fs::recursive_directory_iterator(test_support::fs_path(path())))
       if (entry.path().filename().wstring().rfind(L"pwned", 0) == 0) found.push_back(entry.path().u8string());
     return found;
   }
 
  private:
-  std::string path_, previous_;
+  test_support::TempDir dir_{"qmt-cmdlines"};
+  test_support::KeepCurrentDirectory previous_;
 };
-
-// What a copy of the stand-in program at this path left behind.
-struct Record {
-  bool ran = false;
-  std::string self, cmdline, cwd, path;
-};
-
-Record record_of(const std::string& program) {
-  Record record;
-  const std::optional<std::string> text = platform::read_whole_file(program + ".ran");
-  if (!text) return record;
-  record.ran = true;
-  const auto field = [&](const std::string& name) {
-    const std::size_t start = text->find(name + "=");
-    if (start == std::string::npos) return std::string();
-    const std::size_t from = start + name.size() + 1;
-    return text->substr(from, text->find('\n', from) - from);
-  };
-  record.self = field("self");
-  record.cmdline = field("cmdline");
-  record.cwd = field("cwd");
-  record.path = field("path");
-  return record;
-}
 
 std::string run(const std::string& line) {
   std::string output;
@@ -135,11 +89,11 @@ std::string run_in_two_readings(const std::string& line, const std::string& tree
   if (at == std::string::npos) return line;
   EXPECT_TRUE(line.compare(0, at, "cmd") == 0 || line.compare(0, at, "cmd /V:OFF") == 0) << line;
   const std::string taker = tree + "\\start\\standin_start.exe";
-  copy(standin_program(), taker);
+  copy_file(standin_program(), taker);
   // "@" keeps the command from beginning with a quote, which /C would drop.
   const std::string outer = line.substr(0, at) + " /C @\"" + taker + "\" " + line.substr(at + start.size());
   std::string shown = "outer: " + outer + "\n" + run(outer);
-  const std::string received = record_of(taker).cmdline;
+  const std::string received = program_record(taker).cmdline;
   const std::string program = "\"" + taker + "\" ";
   EXPECT_EQ(0u, received.find(program)) << received;
   if (received.find(program) != 0) return shown;
@@ -223,14 +177,14 @@ TEST_P(RunLine, ReachesTheScriptWithTheProgramInItsFolder) {
   const std::string script = root + "\\bin\\standin_script.exe";
   const std::string folder = tree.path() + "\\" + c.name;
   const std::string program = folder + "\\p" + c.name + ".exe";
-  copy(standin_program(), script);
-  if (c.on_disk) make_dirs(folder);
+  copy_file(standin_program(), script);
+  if (c.on_disk) make_directories(folder);
 
   const std::string shown = run_in_two_readings(run_command_line(script, program), tree.path());
 
   EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
   if (wine_differs(c, kCaretBetweenQuotes)) GTEST_SKIP() << "Wine keeps the doubled caret\n" << shown;
-  const Record record = record_of(script);
+  const ProgramRecord record = program_record(script);
   ASSERT_TRUE(record.ran) << shown;
   EXPECT_EQ((std::vector<std::string>{script, program}), arguments_of(record.cmdline)) << shown;
   if (c.on_disk) {
@@ -250,14 +204,14 @@ TEST_P(RunLine, RunBatStartsTheProgram) {
   const std::string script = tree.path() + "\\k" + c.name + "\\bin\\run.bat";
   const std::string folder = tree.path() + "\\k" + c.name + "\\RuntimeEnv";
   const std::string program = folder + "\\p" + c.name + ".exe";
-  copy(kit_dir() + "\\bin\\run.bat", script);
-  copy(standin_program(), program);
+  copy_file(kit_dir() + "\\bin\\run.bat", script);
+  copy_file(standin_program(), program);
 
   const std::string shown = run_in_two_readings(run_command_line(script, program), tree.path());
 
   EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
   if (wine_differs(c, kCaretBetweenQuotes)) GTEST_SKIP() << "Wine keeps the doubled caret\n" << shown;
-  const Record record = record_of(program);
+  const ProgramRecord record = program_record(program);
   ASSERT_TRUE(record.ran) << shown;
   EXPECT_EQ(std::vector<std::string>{program}, arguments_of(record.cmdline)) << shown;
   EXPECT_EQ(folder, record.cwd) << shown;
@@ -315,15 +269,15 @@ TEST_P(PromptLine, ReachesTheScriptInTheFolder) {
   const std::string root = tree.path() + "\\k" + (c.on_disk ? c.name : "plain");
   const std::string folder = tree.path() + "\\" + c.name;
   const std::string script = root + "\\standin_tools.exe";
-  copy(standin_program(), script);
-  if (c.on_disk) make_dirs(folder);
+  copy_file(standin_program(), script);
+  if (c.on_disk) make_directories(folder);
 
   const std::string shown = run_prompt(prompt_command_line(folder, script), "exit\r\n");
 
   EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
   // The name as cmd found it; with a quoted blank the command line is the
   // name as written, which a batch file, the real script, does not read.
-  const Record record = record_of(script);
+  const ProgramRecord record = program_record(script);
   ASSERT_TRUE(record.ran) << shown;
   EXPECT_EQ(script, record.self) << shown;
   if (c.on_disk) {
@@ -341,16 +295,16 @@ TEST_P(PromptLine, ToolsScriptPutsTheKitOnPath) {
   const std::string root = tree.path() + "\\k" + c.name;
   const std::string folder = tree.path() + "\\" + c.name;
   const std::string typed = tree.path() + "\\standin_typed.exe";
-  copy(standin_program(), typed);
-  copy(kit_dir() + "\\swift-cmd.bat", root + "\\swift-cmd.bat");
-  make_dirs(folder);
+  copy_file(standin_program(), typed);
+  copy_file(kit_dir() + "\\swift-cmd.bat", root + "\\swift-cmd.bat");
+  make_directories(folder);
 
   const std::string shown =
       run_prompt(prompt_command_line(folder, root + "\\swift-cmd.bat"), "\"" + typed + "\"\r\nexit\r\n");
 
   EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
   EXPECT_NE(std::string::npos, shown.find("Quillmate tools prompt")) << shown;
-  const Record record = record_of(typed);
+  const ProgramRecord record = program_record(typed);
   ASSERT_TRUE(record.ran) << shown;
   EXPECT_EQ(folder, record.cwd) << shown;
   EXPECT_EQ(0u, record.path.find(root + "\\bin;" + root + "\\mingw64\\bin;")) << record.path;
@@ -370,8 +324,8 @@ class WholeRunLine : public ::testing::Test {
     if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) GTEST_SKIP() << "needs a display for the console";
     script = tree.path() + "\\kit\\bin\\run.bat";
     program = tree.path() + "\\kit\\RuntimeEnv\\hello.exe";
-    copy(kit_dir() + "\\bin\\run.bat", script);
-    copy(standin_program(), program);
+    copy_file(kit_dir() + "\\bin\\run.bat", script);
+    copy_file(standin_program(), program);
   }
   TestTree tree;
   std::string script, program;
@@ -385,7 +339,7 @@ TEST_F(WholeRunLine, RunsTheProgramInANewConsoleAndReturnsWhenItCloses) {
                 program + "\" &pause &exit\"",
             line);
   run(line);
-  const Record record = record_of(program);
+  const ProgramRecord record = program_record(program);
   ASSERT_TRUE(record.ran);
   EXPECT_EQ("\"" + program + "\"", record.cmdline);
   EXPECT_EQ(tree.path() + "\\kit\\RuntimeEnv", record.cwd);
@@ -397,15 +351,15 @@ TEST_F(WholeRunLine, RunsTheProgramInANewConsoleAndReturnsWhenItCloses) {
 TEST_F(WholeRunLine, ACmdInTheCurrentDirectoryIsNotStarted) {
   const std::string project = tree.path() + "\\project";
   const std::string planted = project + "\\cmd.exe";
-  copy(standin_program(), planted);
+  copy_file(standin_program(), planted);
   const std::optional<std::string> before = platform::current_directory();
   ASSERT_TRUE(platform::set_current_directory(project));
   const std::optional<std::string> system_cmd = platform::find_program("cmd");
   ASSERT_TRUE(system_cmd);
   run(run_command_line(script, program, *system_cmd));
   platform::set_current_directory(before.value_or(tree.path()));
-  EXPECT_FALSE(record_of(planted).ran);
-  EXPECT_TRUE(record_of(program).ran);
+  EXPECT_FALSE(program_record(planted).ran);
+  EXPECT_TRUE(program_record(program).ran);
 }
 
 // Without an answer the console waits at its pause, and so does the line:
@@ -418,11 +372,11 @@ TEST_F(WholeRunLine, WaitsForAKeyInTheConsole) {
     returned = true;
   });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!record_of(program).ran && std::chrono::steady_clock::now() < deadline)
+  while (!program_record(program).ran && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   SetEnvironmentVariableW(L"QMT_STANDIN_NO_ANSWER", nullptr);
-  if (!record_of(program).ran) runner.detach();
-  ASSERT_TRUE(record_of(program).ran);
+  if (!program_record(program).ran) runner.detach();
+  ASSERT_TRUE(program_record(program).ran);
   // The program has ended; the console now waits for its key.
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   EXPECT_FALSE(returned);

@@ -9,34 +9,12 @@
 #include <cstdio>
 #include <string>
 
+#include "system.h"
+#include "test_support.h"
+
 namespace {
 
-std::string narrow(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                    nullptr);
-  std::string utf8(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
-  return utf8;
-}
-
-std::wstring own_path() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  return path;
-}
-
-std::wstring current_directory() {
-  std::wstring dir(32768, L'\0');
-  dir.resize(GetCurrentDirectoryW(static_cast<DWORD>(dir.size()), dir.data()));
-  return dir;
-}
-
-std::wstring environment(const wchar_t* name) {
-  std::wstring value(32768, L'\0');
-  value.resize(GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size())));
-  return value;
-}
+std::string environment(const char* name) { return test_support::environment_variable(name).value_or(""); }
 
 void answer_pause() {
   HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -58,14 +36,15 @@ void answer_pause() {
 }  // namespace
 
 int wmain() {
-  const std::string record = "self=" + narrow(own_path()) + "\ncmdline=" + narrow(GetCommandLineW()) +
-                             "\ncwd=" + narrow(current_directory()) + "\npath=" + narrow(environment(L"PATH")) +
-                             "\n";
-  if (std::FILE* file = _wfopen((own_path() + L".ran").c_str(), L"ab")) {
+  const std::string self = platform::running_program_path().value_or("");
+  const std::string record = "self=" + self + "\ncmdline=" + platform::narrow(GetCommandLineW()) +
+                             "\ncwd=" + platform::current_directory().value_or("") +
+                             "\npath=" + environment("PATH") + "\n";
+  if (std::FILE* file = _wfopen(platform::widen(self + ".ran").c_str(), L"ab")) {
     std::fwrite(record.data(), 1, record.size(), file);
     std::fclose(file);
   }
   std::fputs("standin_program ran\n", stdout);
-  if (environment(L"QMT_STANDIN_NO_ANSWER").empty()) answer_pause();
+  if (environment("QMT_STANDIN_NO_ANSWER").empty()) answer_pause();
   return 3;
 }

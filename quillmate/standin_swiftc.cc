@@ -12,28 +12,18 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+
+#include "system.h"
+#include "test_support.h"
 
 namespace {
 
-std::wstring variable(const wchar_t* name) {
-  const DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
-  if (n == 0) return {};
-  std::wstring value(n, L'\0');
-  value.resize(GetEnvironmentVariableW(name, value.data(), n));
-  return value;
-}
+using platform::narrow;
+using platform::widen;
 
-bool is_set(const wchar_t* name) { return GetEnvironmentVariableW(name, nullptr, 0) > 0; }
-
-std::string utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                    nullptr);
-  std::string text(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n, nullptr, nullptr);
-  return text;
-}
+std::wstring variable(const char* name) { return widen(test_support::environment_variable(name).value_or("")); }
 
 // Unbuffered, untranslated: a \n stays one byte, and the two streams keep
 // the order in which the script writes them.
@@ -47,7 +37,7 @@ void play(const std::wstring& script) {
   std::string pending;
   for (std::size_t i = 0; i < script.size(); ++i) {
     if (script[i] != L'\\' || i + 1 == script.size()) {
-      pending += utf8(std::wstring(1, script[i]));
+      pending += narrow(std::wstring(1, script[i]));
       continue;
     }
     const wchar_t code = script[++i];
@@ -65,19 +55,19 @@ void play(const std::wstring& script) {
         pending.clear();
         stream = GetStdHandle(code == L'o' ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
         break;
-      default: pending += utf8(std::wstring(1, code)); break;
+      default: pending += narrow(std::wstring(1, code)); break;
     }
   }
   write(stream, pending);
 }
 
 void record_command_line() {
-  const std::wstring file = variable(L"STANDIN_SWIFTC_RECORD");
+  const std::wstring file = variable("STANDIN_SWIFTC_RECORD");
   if (file.empty()) return;
   HANDLE out = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) return;
-  write(out, utf8(GetCommandLineW()) + "\n");
+  write(out, narrow(GetCommandLineW()) + "\n");
   CloseHandle(out);
 }
 
@@ -85,10 +75,11 @@ void record_command_line() {
 
 int main() {
   record_command_line();
-  play(is_set(L"STANDIN_SWIFTC_SCRIPT")
-           ? variable(L"STANDIN_SWIFTC_SCRIPT")
-           : L"Stand-in Swift compiler, for tests (no real toolchain)\\nTarget: x86_64-unknown-windows-msvc\\n");
-  if (const std::wstring ms = variable(L"STANDIN_SWIFTC_SLEEP_MS"); !ms.empty()) Sleep(std::wcstoul(ms.c_str(), nullptr, 10));
-  const std::wstring code = variable(L"STANDIN_SWIFTC_EXIT");
+  const std::optional<std::string> script = test_support::environment_variable("STANDIN_SWIFTC_SCRIPT");
+  play(script ? widen(*script)
+              : L"Stand-in Swift compiler, for tests (no real toolchain)\\nTarget: x86_64-unknown-windows-msvc\\n");
+  if (const std::wstring ms = variable("STANDIN_SWIFTC_SLEEP_MS"); !ms.empty())
+    Sleep(std::wcstoul(ms.c_str(), nullptr, 10));
+  const std::wstring code = variable("STANDIN_SWIFTC_EXIT");
   return code.empty() ? 0 : static_cast<int>(std::wcstol(code.c_str(), nullptr, 10));
 }

@@ -1,8 +1,5 @@
 // Start-up on a real installation root: the compiler probe through the real
 // process call with a stand-in compiler, and the labels the window opens with.
-#include <windows.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,7 +11,7 @@
 #include "gui_test.h"
 #include "main.h"
 #include "state.h"
-#include "system.h"
+#include "test_support.h"
 
 namespace {
 
@@ -22,51 +19,24 @@ namespace {
 // place of the compiler when asked for.
 class Kit {
  public:
-  explicit Kit(bool with_compiler, const std::string& leaf = "kit") {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    static int serial = 0;
-    const std::string base = platform::narrow(temp) + "quillmate-startup-" + std::to_string(++serial);
-    base_ = platform::widen(base);
-    std::filesystem::remove_all(base_);  // left over from an earlier run
-    CreateDirectoryW(base_.c_str(), nullptr);
-    root_ = base + "\\" + leaf;
-    CreateDirectoryW(platform::widen(root_).c_str(), nullptr);
-    CreateDirectoryW(platform::widen(root_ + "\\bin").c_str(), nullptr);
-    if (with_compiler) {
-      CopyFileW(platform::widen(gui_test::beside_test_program("standin_swiftc.exe")).c_str(),
-                platform::widen(root_ + "\\bin\\swiftc.exe").c_str(), FALSE);
-    }
-    record_ = base + "\\command-lines.txt";
+  explicit Kit(bool with_compiler, const std::string& leaf = "kit")
+      : root_(base_.path() + "\\" + leaf), record_(base_.path() + "\\command-lines.txt") {
+    test_support::make_directories(root_ + "\\bin");
+    if (with_compiler)
+      test_support::copy_file(gui_test::beside_test_program("standin_swiftc.exe"), root_ + "\\bin\\swiftc.exe");
   }
-  ~Kit() {
-    std::error_code ignored;
-    std::filesystem::remove_all(base_, ignored);
-  }
-  Kit(const Kit&) = delete;
-  Kit& operator=(const Kit&) = delete;
   const std::string& root() const { return root_; }
   // The command lines the stand-in was started with, one a line.
-  std::string recorded() const { return platform::read_whole_file(record_).value_or(""); }
+  std::string recorded() const { return test_support::read_file(record_); }
   const std::string& record_file() const { return record_; }
 
  private:
-  std::filesystem::path base_;
+  test_support::TempDir base_{"quillmate-startup"};
   std::string root_;
   std::string record_;
 };
 
-// Sets an environment variable for the children of this test only.
-class ScopedVariable {
- public:
-  ScopedVariable(const wchar_t* name, const std::string& value) : name_(name) {
-    SetEnvironmentVariableW(name, platform::widen(value).c_str());
-  }
-  ~ScopedVariable() { SetEnvironmentVariableW(name_, nullptr); }
-
- private:
-  const wchar_t* name_;
-};
+using test_support::ScopedVariable;
 
 struct ProbeCase {
   const char* name;
@@ -97,8 +67,8 @@ TEST(CompilerProbe, SplitsWhatTheCompilerAnswers) {
   for (const ProbeCase& c : kProbeCases) {
     SCOPED_TRACE(c.name);
     Kit kit(true);
-    ScopedVariable script(L"STANDIN_SWIFTC_SCRIPT", c.script);
-    ScopedVariable record(L"STANDIN_SWIFTC_RECORD", kit.record_file());
+    ScopedVariable script("STANDIN_SWIFTC_SCRIPT", c.script);
+    ScopedVariable record("STANDIN_SWIFTC_RECORD", kit.record_file());
     SharedState state = initial_state(kit.root());
     probe_compiler(state);
     EXPECT_EQ(state.compiler_path, kit.root() + "\\bin\\swiftc.exe");
@@ -110,7 +80,7 @@ TEST(CompilerProbe, SplitsWhatTheCompilerAnswers) {
 
 TEST(CompilerProbe, MissingCompilerRunsNothing) {
   Kit kit(false);
-  ScopedVariable record(L"STANDIN_SWIFTC_RECORD", kit.record_file());
+  ScopedVariable record("STANDIN_SWIFTC_RECORD", kit.record_file());
   SharedState state = initial_state(kit.root());
   probe_compiler(state);
   EXPECT_EQ(state.compiler_path, "Compiler is not found !");
@@ -123,8 +93,8 @@ TEST(CompilerProbe, MissingCompilerRunsNothing) {
 // program token would end at the blank (C:\my.exe for C:\my kit\...).
 TEST(CompilerProbe, RootWithABlankStillReachesTheCompiler) {
   Kit kit(true, "my kit");
-  ScopedVariable script(L"STANDIN_SWIFTC_SCRIPT", "Swift version 5.10\\nTarget: x86_64-unknown-windows-msvc\\n");
-  ScopedVariable record(L"STANDIN_SWIFTC_RECORD", kit.record_file());
+  ScopedVariable script("STANDIN_SWIFTC_SCRIPT", "Swift version 5.10\\nTarget: x86_64-unknown-windows-msvc\\n");
+  ScopedVariable record("STANDIN_SWIFTC_RECORD", kit.record_file());
   SharedState state = initial_state(kit.root());
   probe_compiler(state);
   EXPECT_EQ(state.compiler_path, kit.root() + "\\bin\\swiftc.exe");
@@ -139,7 +109,7 @@ TEST(StartUp, ValueLabelsShowTheProbedCompiler) {
   for (bool with_compiler : {true, false}) {
     SCOPED_TRACE(with_compiler ? "compiler found" : "compiler missing");
     Kit kit(with_compiler);
-    ScopedVariable script(L"STANDIN_SWIFTC_SCRIPT", "Swift version 5.10\\nTarget: x86_64-unknown-windows-msvc\\n");
+    ScopedVariable script("STANDIN_SWIFTC_SCRIPT", "Swift version 5.10\\nTarget: x86_64-unknown-windows-msvc\\n");
     shared_state() = initial_state(kit.root());
     probe_compiler(shared_state());
     auto controller = std::make_shared<QmtController>();

@@ -12,26 +12,17 @@
 #include <wx/panel.h>
 
 #include "gui_test.h"
-#include "system.h"
+#include "test_support.h"
 #include "toolkit.h"
 
 namespace {
 
-class ScopedVariable {
- public:
-  ScopedVariable(const wchar_t* name, const std::string& value) : name_(name) {
-    SetEnvironmentVariableW(name, platform::widen(value).c_str());
-  }
-  ~ScopedVariable() { SetEnvironmentVariableW(name_, nullptr); }
-
- private:
-  const wchar_t* name_;
-};
+using test_support::ScopedVariable;
 
 std::string standin() { return gui_test::beside_test_program("standin_swiftc.exe"); }
 
 std::string run_standin(const std::string& script) {
-  ScopedVariable variable(L"STANDIN_SWIFTC_SCRIPT", script);
+  ScopedVariable variable("STANDIN_SWIFTC_SCRIPT", script);
   return executeOutErr(standin() + " --version");
 }
 
@@ -92,7 +83,7 @@ TEST(ExecuteOutErr, WhileWaitingWindowsRepaintButTakeNoClicks) {
     InvalidateRect(panel_window, nullptr, TRUE);
   });
   paints = 0;
-  ScopedVariable sleep(L"STANDIN_SWIFTC_SLEEP_MS", "1500");
+  ScopedVariable sleep("STANDIN_SWIFTC_SLEEP_MS", "1500");
   const std::string text = run_standin("compiling\\n");
   meddler.join();
   EXPECT_EQ(text, "compiling\n");
