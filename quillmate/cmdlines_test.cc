@@ -5,13 +5,11 @@
 // the prompt gives it, and that no payload written into a path ("&mkdir
 // pwned&") left anything behind.
 //
-// The run line passes through two interpreters with "start" between them.
-// Windows' start hands its parameters to the program unchanged; Wine 8's start
-// splits them by the C runtime's rules and quotes them anew, so the second
-// cmd there reads a different line. The per-character cases therefore run the
-// two readings one after another, each by the real cmd.exe, and hand the
-// parameters on unchanged as Windows' start does; one more case runs the whole
-// line, start included, in a real new console.
+// The run line is read by one cmd, which the GUI starts in a new console of
+// its own (no "start": Wine's re-splits and re-quotes what it hands on, and a
+// path's "&" then ran what followed it). The per-character cases run it with
+// an empty standard input, so its pause returns at once; the whole-line cases
+// run it in a real new console.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -77,29 +75,10 @@ std::string run(const std::string& line) {
   return output;
 }
 
-// The run line read as Windows reads it: the outer cmd reads it for real, with
-// a stand-in in the place of "start /wait cmd" to take the parameters that
-// start would get; then a second real cmd gets exactly those parameters.
-// Standard input is empty, so "pause" returns at once. Gives the lines run
-// and what they printed, for the failure messages.
-std::string run_in_two_readings(const std::string& line, const std::string& tree) {
-  const std::string start = " /C start /wait cmd ";
-  const std::size_t at = line.find(start);
-  EXPECT_NE(std::string::npos, at) << line;
-  if (at == std::string::npos) return line;
-  EXPECT_TRUE(line.compare(0, at, "cmd") == 0 || line.compare(0, at, "cmd /V:OFF") == 0) << line;
-  const std::string taker = tree + "\\start\\standin_start.exe";
-  copy_file(standin_program(), taker);
-  // "@" keeps the command from beginning with a quote, which /C would drop.
-  const std::string outer = line.substr(0, at) + " /C @\"" + taker + "\" " + line.substr(at + start.size());
-  std::string shown = "outer: " + outer + "\n" + run(outer);
-  const std::string received = program_record(taker).cmdline;
-  const std::string program = "\"" + taker + "\" ";
-  EXPECT_EQ(0u, received.find(program)) << received;
-  if (received.find(program) != 0) return shown;
-  const std::string inner = "cmd " + received.substr(program.size());
-  return shown + "\ninner: " + inner + "\n" + run(inner);
-}
+// The run line read by the real cmd.exe, with an empty standard input, so
+// "pause" returns at once. Gives the line and what it printed, for the
+// failure messages.
+std::string run_reading(const std::string& line) { return "line: " + line + "\n" + run(line); }
 
 // The arguments of a recorded command line, split as the C runtime splits
 // them for the program.
@@ -180,7 +159,7 @@ TEST_P(RunLine, ReachesTheScriptWithTheProgramInItsFolder) {
   copy_file(standin_program(), script);
   if (c.on_disk) make_directories(folder);
 
-  const std::string shown = run_in_two_readings(run_command_line(script, program), tree.path());
+  const std::string shown = run_reading(run_command_line(script, program));
 
   EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
   if (wine_differs(c, kCaretBetweenQuotes)) GTEST_SKIP() << "Wine keeps the doubled caret\n" << shown;
@@ -207,7 +186,7 @@ TEST_P(RunLine, RunBatStartsTheProgram) {
   copy_file(kit_dir() + "\\bin\\run.bat", script);
   copy_file(standin_program(), program);
 
-  const std::string shown = run_in_two_readings(run_command_line(script, program), tree.path());
+  const std::string shown = run_reading(run_command_line(script, program));
 
   EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
   if (wine_differs(c, kCaretBetweenQuotes)) GTEST_SKIP() << "Wine keeps the doubled caret\n" << shown;
@@ -315,9 +294,8 @@ std::string case_name(const ::testing::TestParamInfo<NameCase>& info) { return "
 INSTANTIATE_TEST_SUITE_P(Names, RunLine, ::testing::ValuesIn(kNames), case_name);
 INSTANTIATE_TEST_SUITE_P(Names, PromptLine, ::testing::ValuesIn(kNames), case_name);
 
-// The complete run line, start included, in the new console window that it
-// opens (under Xvfb here). Wine's start requotes the parameters, which changes
-// nothing for a path without blanks or special characters.
+// The complete run line in a new console window of its own (under Xvfb here),
+// as the run action starts it.
 class WholeRunLine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -335,10 +313,10 @@ class WholeRunLine : public ::testing::Test {
 // closes and the line returns with the program's traces in place.
 TEST_F(WholeRunLine, RunsTheProgramInANewConsoleAndReturnsWhenItCloses) {
   const std::string line = run_command_line(script, program);
-  ASSERT_EQ("cmd /C start /wait cmd /K \"cd " + tree.path() + "\\kit\\RuntimeEnv\\ &\"" + script + "\" \"" +
+  ASSERT_EQ("cmd /K \"cd " + tree.path() + "\\kit\\RuntimeEnv\\ &\"" + script + "\" \"" +
                 program + "\" &pause &exit\"",
             line);
-  run(line);
+  platform::run_in_new_console(line, nullptr);
   const ProgramRecord record = program_record(program);
   ASSERT_TRUE(record.ran);
   EXPECT_EQ("\"" + program + "\"", record.cmdline);
@@ -356,10 +334,24 @@ TEST_F(WholeRunLine, ACmdInTheCurrentDirectoryIsNotStarted) {
   ASSERT_TRUE(platform::set_current_directory(project));
   const std::optional<std::string> system_cmd = platform::find_program("cmd");
   ASSERT_TRUE(system_cmd);
-  run(run_command_line(script, program, *system_cmd));
+  platform::run_in_new_console(run_command_line(script, program, *system_cmd), nullptr);
   platform::set_current_directory(before.value_or(tree.path()));
   EXPECT_FALSE(program_record(planted).ran);
   EXPECT_TRUE(program_record(program).ran);
+}
+
+// The whole line in a real new console, for a program whose folder holds a
+// payload: the program runs in its folder and the payload leaves nothing.
+TEST_F(WholeRunLine, APayloadInTheProgramsFolderRunsNothing) {
+  const std::string folder = tree.path() + "\\a&mkdir pwned&b (1)";
+  const std::string payload_program = folder + "\\p.exe";
+  copy_file(standin_program(), payload_program);
+  const std::string line = run_command_line(script, payload_program, platform::find_program("cmd").value_or("cmd"));
+  platform::run_in_new_console(line, nullptr);
+  EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << line;
+  const ProgramRecord record = program_record(payload_program);
+  ASSERT_TRUE(record.ran) << line;
+  EXPECT_EQ(folder, record.cwd) << line;
 }
 
 // Without an answer the console waits at its pause, and so does the line:
@@ -368,7 +360,7 @@ TEST_F(WholeRunLine, WaitsForAKeyInTheConsole) {
   SetEnvironmentVariableW(L"QMT_STANDIN_NO_ANSWER", L"1");
   std::atomic<bool> returned{false};
   std::thread runner([&] {
-    run(run_command_line(script, program));
+    platform::run_in_new_console(run_command_line(script, program), nullptr);
     returned = true;
   });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -386,6 +378,7 @@ TEST_F(WholeRunLine, WaitsForAKeyInTheConsole) {
     console = FindWindowW(nullptr, L"C:\\windows\\system32\\cmd.exe");
     if (!console) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  if (!console) runner.detach();  // a joinable thread left behind would end the whole program
   ASSERT_NE(nullptr, console);
   while (!returned && std::chrono::steady_clock::now() < deadline) {
     PostMessageW(console, WM_KEYDOWN, VK_RETURN, 0x001C0001);
