@@ -234,7 +234,11 @@ TEST(SelectFile, ConfigurationOutcomes) {
     SCOPED_TRACE(c.name);
     const std::string path = kit.outside(std::string("configs\\") + c.name + "\\build.json");
     if (c.json != "-") write_file(path, c.json);
-    const Previous previous;
+    // The earlier labels differ from the ones an accepted case must set, so
+    // a label left alone cannot pass for one that was set.
+    Previous previous;
+    if (c.subsystem) previous.subsystem = std::string(c.subsystem) == "windows" ? "console" : "windows";
+    if (c.strip) previous.strip = std::string(c.strip) == "Yes" ? "No" : "Yes";
     set_previous(window, previous);
     gui_test::MessageBoxSeen box;
     if (c.message.empty()) {
