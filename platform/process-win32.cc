@@ -48,18 +48,14 @@ HANDLE inheritable(HANDLE handle) {
 ProcessOutcome start(const std::string& line, STARTUPINFOW* startup, DWORD flags, PROCESS_INFORMATION* info,
                      BOOL inherit_handles = TRUE) {
   ProcessOutcome outcome;
-  const std::string token = cmdline::program_token(line);
-  outcome.program = cmdline::program_file(token);
-  std::wstring program = widen(outcome.program);
-  if (!cmdline::has_directory(token)) {
-    const std::optional<std::wstring> found = search_bare_name(program);
-    if (!found) {
-      outcome.error = ERROR_FILE_NOT_FOUND;
-      return outcome;
-    }
-    program = *found;
-    outcome.program = narrow(program);
+  const std::optional<std::string> found = find_program(line);
+  if (!found) {
+    outcome.program = cmdline::program_file(cmdline::program_token(line));
+    outcome.error = ERROR_FILE_NOT_FOUND;
+    return outcome;
   }
+  outcome.program = *found;
+  const std::wstring program = widen(outcome.program);
   // Windows ends a command line at a NUL, so the program would get less than
   // the line that was printed for it (a configuration can spell one "\u0000").
   if (line.find('\0') != std::string::npos) {
@@ -93,6 +89,16 @@ void drain(HANDLE pipe, std::string* output) {
     if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr) || got == 0)
       return;
     output->append(buffer, got);
+  }
+}
+
+// Waits for the process to end, calling tick() and then pump() every few
+// milliseconds meanwhile, and sooner when a window message arrives.
+void wait_pumping(HANDLE process, const std::function<void()>& pump, const std::function<void()>& tick) {
+  for (;;) {
+    if (tick) tick();
+    if (MsgWaitForMultipleObjects(1, &process, FALSE, 20, QS_ALLINPUT) == WAIT_OBJECT_0) return;
+    if (pump) pump();
   }
 }
 
@@ -147,12 +153,7 @@ ProcessOutcome run_and_capture(const std::string& line, std::string* output,
 
   // A grandchild may keep the pipe open after the child has ended (a console
   // it started, say), so the end of the child, not of the pipe, ends the wait.
-  for (;;) {
-    drain(reader.h, output);
-    const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, 20, QS_ALLINPUT);
-    if (woke == WAIT_OBJECT_0) break;
-    if (pump) pump();
-  }
+  wait_pumping(info.hProcess, pump, [&] { drain(reader.h, output); });
   drain(reader.h, output);
   finish(&info, &outcome);
   return outcome;
@@ -163,8 +164,7 @@ ProcessOutcome run_in_new_console(const std::string& line, const std::function<v
   PROCESS_INFORMATION info{};
   ProcessOutcome outcome = start(line, &startup, CREATE_NEW_CONSOLE, &info, FALSE);
   if (!outcome.started) return outcome;
-  while (MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, 20, QS_ALLINPUT) != WAIT_OBJECT_0)
-    if (pump) pump();
+  wait_pumping(info.hProcess, pump, nullptr);
   finish(&info, &outcome);
   return outcome;
 }
