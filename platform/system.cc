@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "console_write.h"
 #endif
 
 namespace platform {
@@ -94,8 +96,11 @@ void write_handle(DWORD which, std::string_view utf8) {
   DWORD mode;
   if (GetConsoleMode(handle, &mode)) {
     const std::wstring wide = widen(utf8);
-    DWORD written;
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    write_in_pieces(std::wstring_view(wide), kConsolePiece, [handle](std::wstring_view piece) -> std::size_t {
+      DWORD written = 0;
+      if (!WriteConsoleW(handle, piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr)) return 0;
+      return written;
+    });
     return;
   }
   while (!utf8.empty()) {
