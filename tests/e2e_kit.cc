@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,7 @@ struct Pipe {
   HANDLE read = nullptr, write = nullptr;
   Pipe() {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    if (!CreatePipe(&read, &write, &inherit, 0)) throw std::runtime_error("CreatePipe failed");
+    if (!CreatePipe(&read, &write, &inherit, 1 << 16)) throw std::runtime_error("CreatePipe failed");
     SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
   }
   ~Pipe() {
@@ -48,11 +49,32 @@ struct Pipe {
   }
 };
 
-void read_all(HANDLE handle, std::string* into) {
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0) into->append(buffer, got);
+// Takes what the pipe holds now, without waiting for more. Gives false once
+// every writer has closed its end and nothing is left.
+bool read_waiting(HANDLE pipe, std::string* into) {
+  DWORD available = 0;
+  if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
+  while (available > 0) {
+    char buffer[4096];
+    DWORD got = 0;
+    if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr)) return false;
+    into->append(buffer, got);
+    available -= got;
+  }
+  return true;
 }
+
+// The child and every program it starts, so that a hung tool under qmtbuild
+// ends with it and lets go of the pipes it inherited.
+struct Job {
+  HANDLE h = CreateJobObjectW(nullptr, nullptr);
+  Job() {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(h, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  }
+  ~Job() { CloseHandle(h); }
+};
 
 }  // namespace
 
@@ -92,7 +114,8 @@ void lay_out_kit(const std::string& root, const KitTools& tools) {
     if (standin.wanted) copy_file(standin_tool_exe(), root + standin.path);
 }
 
-ChildRun run_child(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
+ChildRun run_child(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                   std::chrono::milliseconds timeout) {
   std::wstring command = quote_argument(platform::widen(program));
   for (const std::string& arg : args) command += L" " + quote_argument(platform::widen(arg));
 
@@ -108,19 +131,35 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
   startup.hStdError = err.write;
   PROCESS_INFORMATION info{};
   ChildRun run;
+  Job job;
   run.started = CreateProcessW(platform::widen(program).c_str(), command.data(), nullptr, nullptr, TRUE,
-                               CREATE_UNICODE_ENVIRONMENT, nullptr, platform::widen(cwd).c_str(), &startup, &info) != 0;
+                               CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, nullptr, platform::widen(cwd).c_str(),
+                               &startup, &info) != 0;
   out.close_write();
   err.close_write();
   CloseHandle(nul);
   if (!run.started) return run;
+  AssignProcessToJobObject(job.h, info.hProcess);
+  ResumeThread(info.hThread);
 
-  // Both streams are read at once, so that a child filling one pipe never
-  // waits on us while we wait on the other.
-  std::thread err_reader([&] { read_all(err.read, &run.err); });
-  read_all(out.read, &run.out);
-  err_reader.join();
-  if (WaitForSingleObject(info.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 99);
+  // Both pipes are emptied as the child fills them, so that it never waits
+  // on us, and the time limit holds even when a program keeps a pipe open.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool out_open = true, err_open = true;
+  while (out_open || err_open || WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      run.timed_out = true;
+      ADD_FAILURE() << program << " did not end within " << timeout.count() << " ms; output so far:\n"
+                    << run.out << run.err;
+      TerminateJobObject(job.h, 99);
+      WaitForSingleObject(info.hProcess, 5000);
+      break;
+    }
+    if (out_open) out_open = read_waiting(out.read, &run.out);
+    if (err_open) err_open = read_waiting(err.read, &run.err);
+    // Once the child has ended only a program it started can hold a pipe.
+    if (WaitForSingleObject(info.hProcess, 5) == WAIT_OBJECT_0 && (out_open || err_open)) Sleep(5);
+  }
   DWORD code = 0;
   GetExitCodeProcess(info.hProcess, &code);
   run.exit_code = code;

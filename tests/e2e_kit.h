@@ -5,6 +5,7 @@
 #ifndef QUILLMATE_TESTS_E2E_KIT_H_
 #define QUILLMATE_TESTS_E2E_KIT_H_
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,14 +55,19 @@ std::string standin_tool_exe();
 
 struct ChildRun {
   bool started = false;
+  bool timed_out = false;
   unsigned long exit_code = 0;
   std::string out;  // standard output, bytes as written
   std::string err;  // standard error, bytes as written
 };
 
 // Starts program with the arguments (quoted so that the C runtime splits them
-// back as given) in the working directory cwd, and waits for it.
-ChildRun run_child(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);
+// back as given) in the working directory cwd, and waits for it and for its
+// output to end. A child, or a program it started, that is still running when
+// the time is up fails the calling test: everything it started is ended and
+// the run gives what was read until then.
+ChildRun run_child(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // The process's environment for the children that it starts; "" removes.
 inline void set_environment(const std::string& name, const std::string& value) {

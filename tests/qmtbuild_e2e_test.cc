@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,6 +88,7 @@ class Qmtbuild : public ::testing::Test {
     e2e::set_environment("QUILLMATE_STANDIN_LOG", log_);
     e2e::set_environment("QUILLMATE_STANDIN_FAIL", "");
     e2e::set_environment("QUILLMATE_STANDIN_EXIT_CODE", "");
+    e2e::set_environment("QUILLMATE_STANDIN_HANG", "");
   }
 
   void make_kit(const RootName& name, const KitTools& tools = {}) {
@@ -235,6 +237,22 @@ const FailingCase kFailingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Commands, QmtbuildFailing, ::testing::ValuesIn(kFailingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A tool that never ends holds qmtbuild, and qmtbuild holds the test: the
+// helper that runs it fails the test once its time is up, ends the whole
+// tree (the hung tool kept the output pipe open) and gives what was printed.
+TEST_F(Qmtbuild, AHungToolFailsTheRunWithinItsTime) {
+  make_kit(kPlainRoot);
+  write_config("build.json", full_config());
+  e2e::set_environment("QUILLMATE_STANDIN_HANG", "swiftc.exe");
+  ChildRun run;
+  EXPECT_NONFATAL_FAILURE(run = e2e::run_child(root_ + "\\bin\\qmtbuild.exe", {}, project_,
+                                               std::chrono::seconds(3)),
+                          "did not end within 3000 ms");
+  EXPECT_TRUE(run.timed_out);
+  const std::vector<ToolRun> planned = full_build();
+  EXPECT_EQ(run.out, build_output(planned, 2, 2, 0));
+}
 
 // A configuration may spell a NUL inside a text ("\u0000"). Windows would end
 // the command line there and start the tool with less than the printed line,

@@ -6,6 +6,8 @@
 //   QUILLMATE_STANDIN_FAIL       file names (";"-separated, e.g. "strip.exe")
 //                                of copies that are to fail
 //   QUILLMATE_STANDIN_EXIT_CODE  the exit code of a failing copy (default 1)
+//   QUILLMATE_STANDIN_HANG       file names of copies that never end, as a
+//                                hung tool would, after their record
 //
 // A record holds the raw command line, the arguments as the C runtime split
 // it, the working directory and the stand-in's own file. Every value is
@@ -58,8 +60,9 @@ void append_record(const std::string& record) {
   }
 }
 
-bool told_to_fail(const std::wstring& name) {
-  const std::wstring list = widen(environment("QUILLMATE_STANDIN_FAIL"));
+// Whether the ";"-separated list in the variable names this copy.
+bool listed_in(const char* variable, const std::wstring& name) {
+  const std::wstring list = widen(environment(variable));
   std::size_t start = 0;
   while (start <= list.size()) {
     std::size_t end = list.find(L';', start);
@@ -82,11 +85,12 @@ int wmain(int argc, wchar_t** argv) {
   const std::string module = platform::running_program_path().value_or("");
   const std::string name = file_name(module);
   int exit_code = 0;
-  if (told_to_fail(widen(name))) {
+  if (listed_in("QUILLMATE_STANDIN_FAIL", widen(name))) {
     const std::string code = environment("QUILLMATE_STANDIN_EXIT_CODE");
     exit_code = code.empty() ? 1 : std::strtol(code.c_str(), nullptr, 10);
   }
   append_record(make_record(argc, argv, module, exit_code));
   say("standin_tool as " + name + ": recorded, exit code " + std::to_string(exit_code) + "\n");
+  if (listed_in("QUILLMATE_STANDIN_HANG", widen(name))) Sleep(INFINITE);
   return exit_code;
 }
