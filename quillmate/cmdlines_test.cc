@@ -325,16 +325,14 @@ TEST_F(WholeRunLine, RunsTheProgramInANewConsoleAndReturnsWhenItCloses) {
 
 // After a configuration's build the current directory is the project's
 // folder; a cmd.exe lying there must not stand in for the console's
-// interpreter, which the GUI names by its full path.
+// interpreter, which the line names as plain cmd.
 TEST_F(WholeRunLine, ACmdInTheCurrentDirectoryIsNotStarted) {
   const std::string project = tree.path() + "\\project";
   const std::string planted = project + "\\cmd.exe";
   copy_file(standin_program(), planted);
   const std::optional<std::string> before = platform::current_directory();
   ASSERT_TRUE(platform::set_current_directory(project));
-  const std::optional<std::string> system_cmd = platform::find_program("cmd");
-  ASSERT_TRUE(system_cmd);
-  platform::run_in_new_console(run_command_line(script, program, *system_cmd), nullptr);
+  platform::run_in_new_console(run_command_line(script, program), nullptr);
   platform::set_current_directory(before.value_or(tree.path()));
   EXPECT_FALSE(program_record(planted).ran);
   EXPECT_TRUE(program_record(program).ran);
@@ -346,7 +344,7 @@ TEST_F(WholeRunLine, APayloadInTheProgramsFolderRunsNothing) {
   const std::string folder = tree.path() + "\\a&mkdir pwned&b (1)";
   const std::string payload_program = folder + "\\p.exe";
   copy_file(standin_program(), payload_program);
-  const std::string line = run_command_line(script, payload_program, platform::find_program("cmd").value_or("cmd"));
+  const std::string line = run_command_line(script, payload_program);
   platform::run_in_new_console(line, nullptr);
   EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << line;
   const ProgramRecord record = program_record(payload_program);
