@@ -23,10 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include "escape.h"
 #include "process.h"
 #include "rules.h"
 #include "system.h"
 #include "test_support.h"
+#include "text.h"
 
 namespace fs = std::filesystem;
 
@@ -287,6 +289,32 @@ TEST_P(PromptLine, ToolsScriptPutsTheKitOnPath) {
   ASSERT_TRUE(record.ran) << shown;
   EXPECT_EQ(folder, record.cwd) << shown;
   EXPECT_EQ(0u, record.path.find(root + "\\bin;" + root + "\\mingw64\\bin;")) << record.path;
+}
+
+// The prompt line names the script with its blanks quoted (C:\my" "kit\...).
+// Wine's cmd drops those quotes from the folder that the script reads as its
+// own; a cmd that kept them would hand it C:\my" "kit\ instead. The script is
+// run here with its folder spelled that way, and the kit still goes on PATH,
+// and into the banner, as the plain folder.
+TEST(ToolsScript, TakesItsFolderWithoutTheQuotesOfTheLine) {
+  for (const char* leaf : {"my kit", "Program Files\\Swift  Kit"}) {
+    SCOPED_TRACE(leaf);
+    TestTree tree;
+    const std::string root = tree.path() + "\\" + leaf;
+    const std::string typed = tree.path() + "\\standin_typed.exe";
+    copy_file(standin_program(), typed);
+    const std::string script = test_support::read_file(kit_dir() + "\\swift-cmd.bat");
+    ASSERT_NE(std::string::npos, script.find("%~dp0"));
+    test_support::write_file(root + "\\swift-cmd.bat", replace_all(script, "%~dp0", escape_argument(root) + "\\"));
+
+    const std::string shown =
+        run_prompt(prompt_command_line(tree.path(), root + "\\swift-cmd.bat"), "\"" + typed + "\"\r\nexit\r\n");
+
+    EXPECT_NE(std::string::npos, shown.find("First on PATH: \"" + root + "\\bin\"")) << shown;
+    const ProgramRecord record = program_record(typed);
+    ASSERT_TRUE(record.ran) << shown;
+    EXPECT_EQ(0u, record.path.find(root + "\\bin;" + root + "\\mingw64\\bin;")) << record.path;
+  }
 }
 
 std::string case_name(const ::testing::TestParamInfo<NameCase>& info) { return "n" + std::to_string(info.index); }
