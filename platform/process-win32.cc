@@ -169,10 +169,10 @@ ProcessOutcome run_in_new_console(const std::string& line, const std::function<v
   return outcome;
 }
 
-ProcessOutcome start_command_line(const std::string& line) {
+ProcessOutcome start_in_new_console(const std::string& line) {
   STARTUPINFOW startup{};
   PROCESS_INFORMATION info{};
-  ProcessOutcome outcome = start(line, &startup, 0, &info);
+  ProcessOutcome outcome = start(line, &startup, CREATE_NEW_CONSOLE, &info, FALSE);
   if (!outcome.started) return outcome;
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);

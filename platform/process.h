@@ -40,9 +40,12 @@ ProcessOutcome run_and_capture(const std::string& line, std::string* output,
 // handle of ours.
 ProcessOutcome run_in_new_console(const std::string& line, const std::function<void()>& pump);
 
-// Starts the line and returns at once; the child is neither waited for nor
-// kept track of.
-ProcessOutcome start_command_line(const std::string& line);
+// Starts the line in a console window of its own, as run_in_new_console
+// does, and returns at once; the child is neither waited for nor kept track
+// of. It inherits no handle of ours, so it reads and writes its own console
+// even when our standard handles are a launcher's pipes or files, and it
+// holds none of them open after we have ended.
+ProcessOutcome start_in_new_console(const std::string& line);
 
 // What a user is told when a line's program could not be started.
 std::string describe_start_failure(const ProcessOutcome& outcome);

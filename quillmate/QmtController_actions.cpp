@@ -146,15 +146,16 @@ void QmtController::run(wxCommandEvent&) {
   if (!wxFileExists(to_wx(state.output_path))) return refuse(frame, "Compile first", "Run");
   clear_log(view);
 
-  // The console's cmd is named by its full path: the current directory may be
-  // a project's folder, and a cmd.exe found there would be taken first.
-  const std::string line = run_command_line(state.run_script_path, state.output_path,
-                                            platform::find_program("cmd").value_or("cmd"));
+  // The line names cmd as written; the process layer finds it in the system
+  // folder or on PATH, never in the current directory, which after a build
+  // is a project's folder.
+  const std::string line = run_command_line(state.run_script_path, state.output_path);
   // No Windows file name holds what makes a path unfit for the interpreter's
-  // line; a file on another system's disk might.
+  // line; a file on another system's disk might. The program's path is named
+  // when both are: its folder is what the line holds first.
   if (line.empty()) {
-    return refuse(frame, "Cannot run " + state.output_path + ": the path holds a character that cmd cannot take",
-                  "Run");
+    const std::string& unfit = interpreter_can_take(state.output_path) ? state.run_script_path : state.output_path;
+    return refuse(frame, "Cannot run " + unfit + ": the path holds a character that cmd cannot take", "Run");
   }
   // Returns once the console has closed; what the run printed stays there.
   executeInNewConsole(line);
@@ -164,10 +165,11 @@ void QmtController::open_command_prompt(wxCommandEvent&) {
   const SharedState& state = shared_state();
   const std::string line =
       prompt_command_line(prompt_folder(state.root_path, state.selected_path), state.tools_script_path);
-  // Started without waiting. cmd is the system's, never one that the current
-  // directory (a project's folder, after a build) might hold. A path the
-  // interpreter cannot take gives no line, and nothing opens.
-  if (!line.empty()) platform::start_command_line(line);
+  // Started without waiting, in a console of its own that holds none of our
+  // handles: a GUI started by a script has that script's pipes as its
+  // standard handles, which the prompt would otherwise read from and keep
+  // open. A path the interpreter cannot take gives no line, and nothing opens.
+  if (!line.empty()) platform::start_in_new_console(line);
 }
 
 void QmtController::open_news(wxCommandEvent&) { open_page(links::kNews); }

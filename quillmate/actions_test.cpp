@@ -432,6 +432,25 @@ TEST(Run, AProgramNotBuiltSaysCompileFirst) {
   }
 }
 
+// A built program whose run.bat lies under a path that no interpreter line
+// can carry: the refusal names that path, not the program's.
+TEST(Run, AScriptPathCmdCannotTakeIsNamed) {
+  Kit kit;
+  Window window;
+  select(window, kit.root() + "\\Samples\\hello.swift");
+  copy_file(standin_program(), shared_state().output_path);
+  for (const char* bad : {"a\"b", "a\nb", "a\rb"}) {
+    SCOPED_TRACE(bad);
+    shared_state().run_script_path = kit.root() + "\\" + bad + "\\bin\\run.bat";
+    gui_test::MessageBoxSeen box;
+    wxTEST_DIALOG(window.controller->run(click()), gui_test::ExpectMessageBox(&box));
+    expect_refusal(box, window, "Run",
+                   "Cannot run " + shared_state().run_script_path +
+                       ": the path holds a character that cmd cannot take");
+  }
+  EXPECT_FALSE(program_record(shared_state().output_path).ran);
+}
+
 // Finds the console window that cmd opened for us, by the title it gets.
 HWND find_console(const std::function<bool()>& give_up) {
   for (;;) {
@@ -638,6 +657,172 @@ TEST_F(Prompt, StartsTheSystemsCmdNotOneInTheCurrentDirectory) {
   EXPECT_FALSE(program_record(planted).ran);
   ASSERT_TRUE(record.ran);
   EXPECT_EQ(record.cwd, kit.root());
+}
+
+// One pipe, both ends ours; the end a child is to get is inheritable.
+struct Pipe {
+  HANDLE read = nullptr, write = nullptr;
+  explicit Pipe(bool child_writes) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    CreatePipe(&read, &write, &inherit, 0);
+    SetHandleInformation(child_writes ? read : write, HANDLE_FLAG_INHERIT, 0);
+  }
+  ~Pipe() {
+    close_read();
+    close_write();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  void close_read() {
+    if (read) CloseHandle(read);
+    read = nullptr;
+  }
+  void close_write() {
+    if (write) CloseHandle(write);
+    write = nullptr;
+  }
+  // True once no writer holds the pipe any more; what is in it is dropped.
+  bool ended() const {
+    DWORD available = 0;
+    if (!PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr)) return true;
+    char buffer[4096];
+    DWORD got = 0;
+    if (available > 0) ReadFile(read, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr);
+    return false;
+  }
+};
+
+// This process's standard handles on pipes while it lives, as a GUI started
+// from a script or a scheduler has them: its input at its end, its output
+// and errors read by someone else.
+class RedirectedStandardHandles {
+ public:
+  RedirectedStandardHandles() {
+    input_.close_write();
+    for (DWORD which : kWhich) saved_.push_back(GetStdHandle(which));
+    SetStdHandle(STD_INPUT_HANDLE, input_.read);
+    SetStdHandle(STD_OUTPUT_HANDLE, output_.write);
+    SetStdHandle(STD_ERROR_HANDLE, output_.write);
+  }
+  ~RedirectedStandardHandles() {
+    for (std::size_t i = 0; i < saved_.size(); ++i) SetStdHandle(kWhich[i], saved_[i]);
+  }
+
+ private:
+  static constexpr DWORD kWhich[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  Pipe input_{false};
+  Pipe output_{true};
+  std::vector<HANDLE> saved_;
+};
+
+// Input at its end would end a prompt that read it at once (/K or not); the
+// prompt reads its own console instead.
+TEST_F(Prompt, ReadsItsOwnConsoleWhenTheGuisHandlesAreRedirected) {
+  RedirectedStandardHandles redirected;
+  Window window;
+  const std::string typed = kit.outside("standin_typed.exe");
+  copy_file(standin_program(), typed);
+  const ProgramRecord record = prompt_and_type(window, typed);
+  ASSERT_TRUE(record.ran);
+  EXPECT_EQ(record.cwd, kit.root());
+}
+
+// The top-level window of a process that bears the title.
+HWND window_of(DWORD process, const std::wstring& title) {
+  struct Search {
+    DWORD process;
+    const std::wstring& title;
+    HWND found;
+  } search{process, title, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t text[256] = L"";
+        GetWindowTextW(window, text, 256);
+        if (owner != s->process || s->title != text) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A window below the given one that bears the text.
+HWND child_with_text(HWND parent, const std::wstring& text) {
+  struct Search {
+    const std::wstring& text;
+    HWND found;
+  } search{text, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        wchar_t label[256] = L"";
+        GetWindowTextW(window, label, 256);
+        if (s->text != label) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The real program, started from a launcher that reads its output through a
+// pipe and keeps its input open: once the program has ended, the pipe ends
+// too, while the prompt it opened is still open.
+TEST_F(Prompt, TheGuisOutputEndsWithItWhileThePromptStaysOpen) {
+  const std::string program = kit.root() + "\\bin\\quillmate.exe";
+  copy_file(windows_path(QUILLMATE_EXE), program);
+  Pipe input(false), output(true);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input.read;
+  startup.hStdOutput = output.write;
+  startup.hStdError = output.write;
+  PROCESS_INFORMATION gui{};
+  std::wstring line = L"\"" + platform::widen(program) + L"\"";
+  ASSERT_TRUE(CreateProcessW(platform::widen(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             nullptr, &startup, &gui));
+  input.close_read();
+  output.close_write();
+  CloseHandle(gui.hThread);
+
+  HWND frame = nullptr, button = nullptr;
+  gui_test::wait_until([&] {
+    frame = window_of(gui.dwProcessId, L"Quillmate 2.0");
+    button = frame ? child_with_text(frame, L"Swift Tools\nCommand Prompt") : nullptr;
+    return button != nullptr;
+  }, 30000);
+  const std::vector<DWORD> before = cmd_processes_of_ours();
+  DWORD prompt_id = 0;
+  if (button) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+    gui_test::wait_until([&] {
+      for (DWORD id : cmd_processes_of_ours())
+        if (std::find(before.begin(), before.end(), id) == before.end()) prompt_id = id;
+      return prompt_id != 0;
+    }, 15000);
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+  }
+  HANDLE prompt = prompt_id ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, prompt_id) : nullptr;
+  const bool gui_ended = WaitForSingleObject(gui.hProcess, 15000) == WAIT_OBJECT_0;
+  const bool output_ended = gui_ended && gui_test::wait_until([&] { return output.ended(); }, 5000);
+  const bool prompt_open = prompt && WaitForSingleObject(prompt, 0) == WAIT_TIMEOUT;
+  if (prompt_open) type_line(prompt_id, L"exit");
+  if (prompt && WaitForSingleObject(prompt, 15000) != WAIT_OBJECT_0) TerminateProcess(prompt, 1);
+  if (!gui_ended) TerminateProcess(gui.hProcess, 1);
+  if (prompt) CloseHandle(prompt);
+  CloseHandle(gui.hProcess);
+
+  ASSERT_NE(button, nullptr) << "no window with the prompt's button";
+  ASSERT_NE(prompt_id, 0u) << "no prompt opened";
+  ASSERT_TRUE(gui_ended);
+  EXPECT_TRUE(output_ended) << "the prompt holds the GUI's output";
+  EXPECT_TRUE(prompt_open);
 }
 
 // ---------------------------------------------------------------------------

@@ -23,10 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include "escape.h"
 #include "process.h"
 #include "rules.h"
 #include "system.h"
 #include "test_support.h"
+#include "text.h"
 
 namespace fs = std::filesystem;
 
@@ -289,6 +291,32 @@ TEST_P(PromptLine, ToolsScriptPutsTheKitOnPath) {
   EXPECT_EQ(0u, record.path.find(root + "\\bin;" + root + "\\mingw64\\bin;")) << record.path;
 }
 
+// The prompt line names the script with its blanks quoted (C:\my" "kit\...).
+// Wine's cmd drops those quotes from the folder that the script reads as its
+// own; a cmd that kept them would hand it C:\my" "kit\ instead. The script is
+// run here with its folder spelled that way, and the kit still goes on PATH,
+// and into the banner, as the plain folder.
+TEST(ToolsScript, TakesItsFolderWithoutTheQuotesOfTheLine) {
+  for (const char* leaf : {"my kit", "Program Files\\Swift  Kit"}) {
+    SCOPED_TRACE(leaf);
+    TestTree tree;
+    const std::string root = tree.path() + "\\" + leaf;
+    const std::string typed = tree.path() + "\\standin_typed.exe";
+    copy_file(standin_program(), typed);
+    const std::string script = test_support::read_file(kit_dir() + "\\swift-cmd.bat");
+    ASSERT_NE(std::string::npos, script.find("%~dp0"));
+    test_support::write_file(root + "\\swift-cmd.bat", replace_all(script, "%~dp0", escape_argument(root) + "\\"));
+
+    const std::string shown =
+        run_prompt(prompt_command_line(tree.path(), root + "\\swift-cmd.bat"), "\"" + typed + "\"\r\nexit\r\n");
+
+    EXPECT_NE(std::string::npos, shown.find("First on PATH: \"" + root + "\\bin\"")) << shown;
+    const ProgramRecord record = program_record(typed);
+    ASSERT_TRUE(record.ran) << shown;
+    EXPECT_EQ(0u, record.path.find(root + "\\bin;" + root + "\\mingw64\\bin;")) << record.path;
+  }
+}
+
 std::string case_name(const ::testing::TestParamInfo<NameCase>& info) { return "n" + std::to_string(info.index); }
 
 INSTANTIATE_TEST_SUITE_P(Names, RunLine, ::testing::ValuesIn(kNames), case_name);
@@ -325,16 +353,14 @@ TEST_F(WholeRunLine, RunsTheProgramInANewConsoleAndReturnsWhenItCloses) {
 
 // After a configuration's build the current directory is the project's
 // folder; a cmd.exe lying there must not stand in for the console's
-// interpreter, which the GUI names by its full path.
+// interpreter, which the line names as plain cmd.
 TEST_F(WholeRunLine, ACmdInTheCurrentDirectoryIsNotStarted) {
   const std::string project = tree.path() + "\\project";
   const std::string planted = project + "\\cmd.exe";
   copy_file(standin_program(), planted);
   const std::optional<std::string> before = platform::current_directory();
   ASSERT_TRUE(platform::set_current_directory(project));
-  const std::optional<std::string> system_cmd = platform::find_program("cmd");
-  ASSERT_TRUE(system_cmd);
-  platform::run_in_new_console(run_command_line(script, program, *system_cmd), nullptr);
+  platform::run_in_new_console(run_command_line(script, program), nullptr);
   platform::set_current_directory(before.value_or(tree.path()));
   EXPECT_FALSE(program_record(planted).ran);
   EXPECT_TRUE(program_record(program).ran);
@@ -346,7 +372,7 @@ TEST_F(WholeRunLine, APayloadInTheProgramsFolderRunsNothing) {
   const std::string folder = tree.path() + "\\a&mkdir pwned&b (1)";
   const std::string payload_program = folder + "\\p.exe";
   copy_file(standin_program(), payload_program);
-  const std::string line = run_command_line(script, payload_program, platform::find_program("cmd").value_or("cmd"));
+  const std::string line = run_command_line(script, payload_program);
   platform::run_in_new_console(line, nullptr);
   EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << line;
   const ProgramRecord record = program_record(payload_program);

@@ -103,29 +103,13 @@ bool interpreter_can_take(std::string_view path) {
   return true;
 }
 
-namespace {
-
-// A word that no reading of cmd splits or changes.
-bool is_plain_word(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c == ' ' || c == '%' || c == '"' || c == '!' || c == ',' || c == ';' || c == '=' || is_operator(c) ||
-        static_cast<unsigned char>(c) < 0x20)
-      return false;
-  return true;
-}
-
-}  // namespace
-
-std::string run_command_line(const std::string& run_script_path, const std::string& output_path,
-                             const std::string& console_interpreter) {
+std::string run_command_line(const std::string& run_script_path, const std::string& output_path) {
   if (!interpreter_can_take(run_script_path) || !interpreter_can_take(output_path)) return "";
   const std::string folder = containing_folder(output_path);
   const std::string options = needs_delayed_expansion_off({run_script_path, output_path}) ? " /V:OFF" : "";
-  const std::string cmd = is_plain_word(console_interpreter) ? console_interpreter : "cmd";
   // One reading: after dropping its outermost quotes, cmd sees the folder
   // outside quotes and the two paths inside them.
-  return cmd + options + " /K \"cd " + escape_for_reading(folder, Quotes::kOutside) + "\\ &\"" +
+  return "cmd" + options + " /K \"cd " + escape_for_reading(folder, Quotes::kOutside) + "\\ &\"" +
          escape_for_reading(run_script_path, Quotes::kInside) + "\" \"" +
          escape_for_reading(output_path, Quotes::kInside) + "\" &pause &exit\"";
 }

@@ -53,13 +53,10 @@ bool interpreter_can_take(std::string_view path);
 // the two paths inside. The console is opened by the process call itself, not
 // by "cmd /C start /wait": start hands its parameters on re-split and
 // re-quoted on some systems (Wine's does), and then a path's "&" would run
-// whatever follows it.
-// console_interpreter names the cmd to start, by its full path: a bare name is
-// looked up in the current directory first by cmd, which after a build is a
-// project's folder. It is used only when it is one plain word; otherwise the
-// line says "cmd".
-std::string run_command_line(const std::string& run_script_path, const std::string& output_path,
-                             const std::string& console_interpreter = "cmd");
+// whatever follows it. The line names cmd as written: the process layer that
+// starts it looks a bare name up in the system folder and on PATH, never in
+// the current directory (a project's folder, after a build).
+std::string run_command_line(const std::string& run_script_path, const std::string& output_path);
 
 // The folder the tools prompt opens in: the selected file's for a ".swift" or
 // ".json" selection, else the installation root.

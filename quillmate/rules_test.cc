@@ -127,20 +127,6 @@ TEST(PromptFolder, SelectedFilesFolderForSourceOrConfiguration) {
   for (const auto& [selected, folder] : cases) EXPECT_EQ(folder, prompt_folder(root, selected)) << selected;
 }
 
-// The console's cmd by its full path, so that it is not looked for in
-// the current directory; a name that cmd would split or change falls back
-// to the bare name.
-TEST(InterpreterLines, RunLineNamesTheConsolesInterpreter) {
-  EXPECT_EQ(R"(C:\windows\system32\cmd.exe /K "cd C:\Kit\RuntimeEnv\ &"C:\Kit\bin\run.bat" "C:\Kit\RuntimeEnv\hello.exe" &pause &exit")",
-            run_command_line(R"(C:\Kit\bin\run.bat)", R"(C:\Kit\RuntimeEnv\hello.exe)", R"(C:\windows\system32\cmd.exe)"));
-  EXPECT_EQ(R"(C:\windows\system32\cmd.exe /V:OFF /K "cd C:\Hi!\RuntimeEnv\ &"C:\Hi!\bin\run.bat" "C:\Hi!\RuntimeEnv\x.exe" &pause &exit")",
-            run_command_line(R"(C:\Hi!\bin\run.bat)", R"(C:\Hi!\RuntimeEnv\x.exe)", R"(C:\windows\system32\cmd.exe)"));
-  for (const char* odd : {"", R"(C:\Win dows\cmd.exe)", R"(C:\R&D\cmd.exe)", R"(C:\100%\cmd.exe)", "C:\\a\"b\\cmd.exe"})
-    EXPECT_EQ(run_command_line(R"(C:\Kit\bin\run.bat)", R"(C:\Kit\RuntimeEnv\hello.exe)"),
-              run_command_line(R"(C:\Kit\bin\run.bat)", R"(C:\Kit\RuntimeEnv\hello.exe)", odd))
-        << odd;
-}
-
 // The written shape of both interpreter lines, for paths that hold nothing
 // the interpreter reads specially.
 TEST(InterpreterLines, PlainPathsGiveTheWrittenShape) {
