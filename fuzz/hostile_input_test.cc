@@ -1,6 +1,7 @@
-// Configurations too big to keep in the fuzzing corpus: a 50 MB file and
-// nesting 100,000 levels deep. Each must give a plan or the one "Error: "
-// line; a recursive reader or destructor would overflow the stack here.
+// Configurations too big to keep in the fuzzing corpus: a 50 MB file, nesting
+// 100,000 levels deep, values 320,000 wide. Each must give a plan or the one
+// "Error: " line; a recursive reader or destructor would overflow the stack
+// here.
 #include <cstddef>
 #include <optional>
 #include <ostream>
