@@ -1,6 +1,7 @@
-// Configurations too big to keep in the fuzzing corpus: a 50 MB file and
-// nesting 100,000 levels deep. Each must give a plan or the one "Error: "
-// line; a recursive reader or destructor would overflow the stack here.
+// Configurations too big to keep in the fuzzing corpus: a 50 MB file, nesting
+// 100,000 levels deep, values 320,000 wide. Each must give a plan or the one
+// "Error: " line; a recursive reader or destructor would overflow the stack
+// here.
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -29,6 +30,24 @@ std::string repeat(std::string_view piece, std::size_t count) {
 std::string with_extra(const std::string& extra) {
   return R"({"qmtbuild_version": "0.1", "executable_name": "big", "sources": ["main.swift"], "x": )" +
          extra + "}";
+}
+
+// `count` copies of `element`, as the elements of one array.
+std::string list_of(std::string_view element, std::size_t count) {
+  std::string list = "[";
+  list.reserve(count * (element.size() + 1) + 1);
+  for (std::size_t i = 0; i < count; ++i) list.append(i ? "," : "").append(element);
+  return list + "]";
+}
+
+// Wide rather than deep: a value that closes makes no reader look back over
+// its siblings (320,000 of them took half a minute that way).
+constexpr std::size_t kSiblings = 320000;
+
+std::string with_ignored_keys(std::size_t count) {
+  std::string keys;
+  for (std::size_t i = 0; i < count; ++i) keys.append(", \"k").append(std::to_string(i)).append("\": {}");
+  return R"({"qmtbuild_version": "0.1", "executable_name": "big", "sources": ["main.swift"])" + keys + "}";
 }
 
 // Half Swift sources, half resource scripts: over 50 MB in all.
@@ -61,6 +80,16 @@ const Case kCases[] = {
     {"deep_unclosed", [] { return repeat("[{\"a\":", kDepth); }, kParseError, 0, kDepth},
     {"big_string_in_ignored_key", [] { return with_extra("\"" + std::string(kBigSize, 'x') + "\""); }, "", 1, kBigSize},
     {"big_source_list", big_source_list, "", kBigListCount / 2 + 1, kBigSize},
+    {"sibling_objects_in_ignored_key", [] { return with_extra(list_of("{}", kSiblings)); }, "", 1, 2 * kSiblings},
+    {"sibling_arrays_in_ignored_key", [] { return with_extra(list_of("[]", kSiblings)); }, "", 1, 2 * kSiblings},
+    {"sibling_members_in_ignored_key",
+     [] { return with_extra("{\"a\": " + list_of(R"({"b": [1, {}]})", kSiblings) + "}"); }, "", 1, 10 * kSiblings},
+    {"many_ignored_keys", [] { return with_ignored_keys(kSiblings); }, "", 1, 8 * kSiblings},
+    {"source_list_of_objects",
+     [] {
+       return R"({"qmtbuild_version": "0.1", "executable_name": "big", "sources": )" + list_of("{}", kSiblings) + "}";
+     },
+     kParseError, 0, 2 * kSiblings},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

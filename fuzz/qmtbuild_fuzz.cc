@@ -2,7 +2,8 @@
 // through decoding and planning, and checks what every caller relies on: a
 // rejected file prints exactly one "Error: " line and gives no plan; an
 // accepted one prints nothing and gives a plan whose shape follows from the
-// decoded record. Any crash, sanitizer report or broken promise aborts.
+// decoded record. Decoding must give what a reading of the whole document
+// into values gives. Any crash, sanitizer report or broken promise aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "build_conf.h"
 #include "escape.h"
@@ -34,6 +37,41 @@ constexpr const char* kRoots[] = {R"(C:\kit)", R"(C:\my "kit")"};
 
 void expect(bool holds, const char* promise, std::string_view detail = {}) {
   if (!holds) broken(promise, detail);
+}
+
+// The record as a reading of the whole document into values gives it, by the
+// record's rules. Decoding builds only what the record needs and must agree
+// with this on every input; small inputs keep the whole document cheap here.
+std::optional<BuildConf> whole_document_decoding(const std::string& content) {
+  using json = nlohmann::json;
+  if (content.find('\0') != std::string::npos) return std::nullopt;
+  const json document = json::parse(content, nullptr, /*allow_exceptions=*/false);
+  if (!document.is_object()) return std::nullopt;
+  const auto find = [&](const char* key) -> const json* {
+    const auto it = document.find(key);
+    return it == document.end() ? nullptr : &*it;
+  };
+  BuildConf conf;
+  const json* version = find("qmtbuild_version");
+  const json* name = find("executable_name");
+  const json* sources = find("sources");
+  if (!version || !version->is_string() || !name || !name->is_string() || !sources || !sources->is_array())
+    return std::nullopt;
+  conf.qmtbuild_version = version->get<std::string>();
+  conf.executable_name = name->get<std::string>();
+  for (const json& source : *sources) {
+    if (!source.is_string()) return std::nullopt;
+    conf.sources.push_back(source.get<std::string>());
+  }
+  if (const json* subsystem = find("subsystem"); subsystem && !subsystem->is_null()) {
+    if (!subsystem->is_string()) return std::nullopt;
+    conf.subsystem = subsystem->get<std::string>();
+  }
+  if (const json* strip = find("strip"); strip && !strip->is_null()) {
+    if (!strip->is_boolean()) return std::nullopt;
+    conf.strip = strip->get<bool>();
+  }
+  return conf;
 }
 
 struct Outcome {
@@ -130,6 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string content(reinterpret_cast<const char*>(data), size);
   const std::optional<BuildConf> conf = build_conf_from_json(content);
   expect(build_conf_from_json(content) == conf, "decoding the same bytes gives the same record");
+  const std::optional<BuildConf> whole = whole_document_decoding(content);
+  expect(whole.has_value() == conf.has_value(), "decoding accepts what the whole document's values accept");
+  expect(whole == conf, "decoding gives the record the whole document's values give");
   for (const std::string root : kRoots) {
     const Outcome outcome = plan(content, root);
     if (!conf) {

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
+
+#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -25,17 +28,39 @@ std::FILE* open_for_reading(const std::string& path) {
 #endif
 }
 
+// The size the file has now, or 0 when it cannot be told: only a hint, since
+// it may still change while it is read.
+std::size_t size_hint(std::FILE* file) {
+#ifdef _WIN32
+  struct _stat64 info;
+  if (_fstat64(_fileno(file), &info) != 0 || info.st_size <= 0) return 0;
+#else
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || info.st_size <= 0) return 0;
+#endif
+  return static_cast<std::size_t>(info.st_size);
+}
+
 }  // namespace
 
 std::optional<std::string> read_whole_file(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> file(open_for_reading(path));
   if (!file) return std::nullopt;
-  std::string content;
-  char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-    content.append(buffer, n);
-  if (std::ferror(file.get())) return std::nullopt;
-  return content;
+  try {
+    // Room for the whole file at once: grown by doubling, the text would
+    // briefly need up to three times its size.
+    std::string content;
+    content.reserve(size_hint(file.get()));
+    char buffer[1 << 16];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+      content.append(buffer, n);
+    if (std::ferror(file.get())) return std::nullopt;
+    return content;
+  } catch (const std::bad_alloc&) {
+    // A file bigger than the memory left cannot be read, like one that is
+    // missing: the caller says so, and the program goes on.
+    return std::nullopt;
+  }
 }
 
 #ifdef _WIN32

@@ -11,7 +11,8 @@
 
 namespace platform {
 
-// The whole content of a file, or nothing when it cannot be read.
+// The whole content of a file, or nothing when it cannot be read: missing,
+// not readable, or bigger than the memory left.
 std::optional<std::string> read_whole_file(const std::string& path);
 
 #ifdef _WIN32

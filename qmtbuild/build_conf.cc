@@ -1,6 +1,7 @@
 #include "build_conf.h"
 
 #include <array>
+#include <new>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -15,38 +16,120 @@ constexpr std::array<std::string_view, kCodingKeyCount> kKeyNames = {
 
 using json = nlohmann::json;
 
-const json* find_key(const json& object, CodingKeys key) {
-  auto it = object.find(std::string(coding_key_name(key)));
-  return it == object.end() ? nullptr : &*it;
-}
+// What the top level gave for one of the five keys. A key given twice takes
+// its last value, so each value replaces the whole slot.
+enum class Given { nothing, null, text, boolean, list, other };
 
-bool read_required_string(const json& object, CodingKeys key, std::string* out) {
-  const json* value = find_key(object, key);
-  if (!value || !value->is_string()) return false;
-  *out = value->get<std::string>();
-  return true;
-}
+struct Slot {
+  Given given = Given::nothing;
+  std::string text;
+  bool boolean = false;
+};
 
-bool read_sources(const json& object, std::vector<std::string>* out) {
-  const json* value = find_key(object, CodingKeys::sources);
-  if (!value || !value->is_array()) return false;
-  out->reserve(value->size());
-  for (const json& element : *value) {
-    if (!element.is_string()) return false;
-    out->push_back(element.get<std::string>());
+// Takes the parser's events and keeps only what the record is made of: the
+// top-level object's values and the entries of "sources". Every other value
+// is checked by the parser and never built, and nothing is ever looked at
+// twice, so neither the width nor the depth of an ignored value costs more
+// than the parser's own stack of one bit per open level.
+class ConfigReader {
+ public:
+  bool null() { return value(Given::null); }
+  bool boolean(bool b) { return value(Given::boolean, nullptr, b); }
+  bool number_integer(json::number_integer_t) { return value(Given::other); }
+  bool number_unsigned(json::number_unsigned_t) { return value(Given::other); }
+  bool number_float(json::number_float_t, const std::string&) { return value(Given::other); }
+  bool string(std::string& text) { return value(Given::text, &text); }
+  bool binary(json::binary_t&) { return value(Given::other); }
+  bool start_object(std::size_t) { return open(Given::other); }
+  bool start_array(std::size_t) { return open(Given::list); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(std::string& name) {
+    if (depth_ == 1) key_ = coding_key_from_name(name);
+    return true;
   }
-  return true;
-}
+  // A syntax fault, or a number too big for a double, wherever it stands.
+  bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
 
-// Optional keys: missing and null both leave the field absent.
-template <typename T, typename IsType>
-bool read_optional(const json& object, CodingKeys key, IsType is_type, std::optional<T>* out) {
-  const json* value = find_key(object, key);
-  if (!value || value->is_null()) return true;
-  if (!((*value).*is_type)()) return false;
-  *out = value->get<T>();
-  return true;
-}
+  std::optional<BuildConf> record() && {
+    BuildConf conf;
+    if (!take_text(CodingKeys::qmtbuild_version, &conf.qmtbuild_version) ||
+        !take_text(CodingKeys::executable_name, &conf.executable_name) ||
+        slot(CodingKeys::sources).given != Given::list)
+      return std::nullopt;
+    conf.sources = std::move(sources_);
+    const Slot& subsystem = slot(CodingKeys::subsystem);
+    const Slot& strip = slot(CodingKeys::strip);
+    if (!is_optional(subsystem, Given::text) || !is_optional(strip, Given::boolean)) return std::nullopt;
+    if (subsystem.given == Given::text) conf.subsystem = subsystem.text;
+    if (strip.given == Given::boolean) conf.strip = strip.boolean;
+    return conf;
+  }
+
+ private:
+  Slot& slot(CodingKeys key) { return slots_[static_cast<std::size_t>(key)]; }
+
+  // A value of the top-level object, or an entry of the "sources" being read.
+  bool value(Given given, std::string* text = nullptr, bool b = false) {
+    if (depth_ == 0) return false;  // the document is no object
+    if (depth_ == 1 && key_) {
+      slot(*key_) = Slot{given, text ? std::move(*text) : std::string(), b};
+      if (*key_ == CodingKeys::sources) sources_.clear();
+    } else if (depth_ == 2 && in_sources_) {
+      take_entry(given, text);
+    }
+    return true;
+  }
+
+  bool open(Given given) {
+    if (depth_ == 0 && given == Given::list) return false;
+    if (depth_ == 1 && key_) {
+      slot(*key_) = Slot{given, {}, false};
+      if (*key_ == CodingKeys::sources) sources_.clear();
+      in_sources_ = *key_ == CodingKeys::sources && given == Given::list;
+    } else if (depth_ == 2 && in_sources_) {
+      take_entry(Given::other, nullptr);
+    }
+    ++depth_;
+    return true;
+  }
+
+  bool close() {
+    if (--depth_ == 1) in_sources_ = false;
+    return true;
+  }
+
+  // One entry of "sources": anything but a string spoils the whole list,
+  // unless a later "sources" replaces it.
+  void take_entry(Given given, std::string* text) {
+    Slot& sources = slot(CodingKeys::sources);
+    if (sources.given != Given::list) return;
+    if (given == Given::text) {
+      sources_.push_back(std::move(*text));
+    } else {
+      sources.given = Given::other;
+      sources_ = {};
+    }
+  }
+
+  bool take_text(CodingKeys key, std::string* out) {
+    Slot& s = slot(key);
+    if (s.given != Given::text) return false;
+    *out = std::move(s.text);
+    return true;
+  }
+
+  // Optional keys: left out and null both leave the field absent.
+  static bool is_optional(const Slot& s, Given type) {
+    return s.given == Given::nothing || s.given == Given::null || s.given == type;
+  }
+
+  std::size_t depth_ = 0;
+  std::optional<CodingKeys> key_;
+  bool in_sources_ = false;
+  std::array<Slot, kCodingKeyCount> slots_;
+  std::vector<std::string> sources_;
+};
 
 }  // namespace
 
@@ -82,25 +165,15 @@ std::optional<BuildConf> build_conf_from_json(std::string_view content) {
   // followed by a NUL and anything at all would pass. No JSON text holds a
   // raw NUL, so such content is no JSON.
   if (content.find('\0') != std::string_view::npos) return std::nullopt;
-  // Nothing deeper than one entry of "sources" is ever read, so deeper values
-  // are checked for syntax but not kept: a file of fifty million '[' would
-  // otherwise build as many arrays before its fault shows. A malformed file
-  // is an ordinary outcome, reported as a discarded value, not by exception.
-  const json::parser_callback_t keep_shallow = [](int depth, json::parse_event_t, json&) {
-    return depth <= 2;
-  };
-  const json document = json::parse(content.begin(), content.end(), keep_shallow,
-                                    /*allow_exceptions=*/false);
-  if (!document.is_object()) return std::nullopt;
-
-  BuildConf conf;
-  if (!read_required_string(document, CodingKeys::qmtbuild_version, &conf.qmtbuild_version) ||
-      !read_required_string(document, CodingKeys::executable_name, &conf.executable_name) ||
-      !read_sources(document, &conf.sources) ||
-      !read_optional<std::string>(document, CodingKeys::subsystem, &json::is_string, &conf.subsystem) ||
-      !read_optional<bool>(document, CodingKeys::strip, &json::is_boolean, &conf.strip))
+  try {
+    ConfigReader reader;
+    if (!json::sax_parse(content.begin(), content.end(), &reader)) return std::nullopt;
+    return std::move(reader).record();
+  } catch (const std::bad_alloc&) {
+    // A configuration that needs more memory than is left cannot be read:
+    // the same outcome as any other fault, not the end of the program.
     return std::nullopt;
-  return conf;
+  }
 }
 
 bool is_supported_version(std::string_view qmtbuild_version) {

@@ -169,6 +169,69 @@ TEST(BuildConfFromJson, KeyGivenTwiceTakesTheLastValue) {
   EXPECT_EQ("0.1", conf->qmtbuild_version);
 }
 
+// Where a key is given twice, or a key of the record stands deeper than the
+// top level, only the top level's last value of each key counts.
+TEST(BuildConfFromJson, OnlyTheLastTopLevelValueOfAKeyCounts) {
+  const std::string head = R"({"qmtbuild_version": "0.1", "executable_name": "hello", )";
+  // The configuration with `key` given `first`, then once more `second`.
+  const auto twice = [](const std::string& key, const std::string& first, const std::string& second) {
+    std::string text = ConfigText().set(key, first).text();
+    text.pop_back();
+    return text + ", \"" + key + "\": " + second + "}";
+  };
+  const struct {
+    const char* name;
+    std::string json;
+    std::optional<BuildConf> expected;
+  } cases[] = {
+      {"valid value then invalid one", twice("strip", "true", "1"),
+       std::nullopt},
+      {"invalid value then valid one", head + R"("sources": 5, "sources": ["a.swift"]})",
+       with_sources({"a.swift"})},
+      {"sources given twice", head + R"("sources": ["a.swift", "b.rc"], "sources": ["c.swift"]})",
+       with_sources({"c.swift"})},
+      {"sources with an object, then valid",
+       head + R"("sources": [{"a": "x.swift"}], "sources": ["c.swift"]})", with_sources({"c.swift"})},
+      {"valid sources, then with a nested list", head + R"("sources": ["c.swift"], "sources": [["c.swift"]]})",
+       std::nullopt},
+      {"sources with an object", head + R"("sources": ["a.swift", {}]})", std::nullopt},
+      {"sources with an empty list", head + R"("sources": ["a.swift", []]})", std::nullopt},
+      {"sources with an object holding strings", head + R"("sources": [{"sources": ["a.swift"]}]})",
+       std::nullopt},
+      {"version text then null", head + R"("sources": [], "qmtbuild_version": null})", std::nullopt},
+      {"subsystem text then null", twice("subsystem", "\"windows\"", "null"),
+       kHello},
+      {"strip null then true", twice("strip", "null", "true"),
+       with_strip(true)},
+      {"sources only inside an ignored object", head + R"("x": {"sources": ["a.swift"]}})", std::nullopt},
+      {"record keys inside an ignored list",
+       head + R"("sources": [], "x": [{"qmtbuild_version": 1, "strip": "no", "sources": 2}]})",
+       with_sources({})},
+      {"ignored key's deep value of any type",
+       head + R"("sources": [], "x": {"y": [null, true, 1, -2, 3.5, "s", {"strip": {}}]}})", with_sources({})},
+      {"ignored keys around each record key",
+       R"({"a": [], "qmtbuild_version": "0.1", "b": {}, "executable_name": "hello", "c": [{}],
+           "sources": ["main.swift"], "d": [[]]})",
+       kHello},
+      {"ignored key named like a record key's value", head + R"("sources": [], "main.swift": "sources"})",
+       with_sources({})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, build_conf_from_json(c.json)) << c.json;
+  }
+}
+
+// A number too big for a double is no number the reader takes, even where
+// nothing reads it: the file is undecodable. Integers beyond 64 bits still
+// decode, as doubles.
+TEST(BuildConfFromJson, NumberBeyondADoubleFailsEvenUnderAnIgnoredKey) {
+  EXPECT_FALSE(build_conf_from_json(ConfigText().set("x", "1e999").text()).has_value());
+  EXPECT_FALSE(build_conf_from_json(ConfigText().set("x", "[{\"y\": -1e400}]").text()).has_value());
+  EXPECT_EQ(kHello, build_conf_from_json(ConfigText().set("x", "123456789012345678901234567890").text()));
+  EXPECT_EQ(kHello, build_conf_from_json(ConfigText().set("x", "1e308").text()));
+}
+
 TEST(BuildConfFromJson, ByteOrderMarkIsSkipped) {
   // Editors on Windows commonly write one in front of a UTF-8 file.
   EXPECT_EQ(kHello, build_conf_from_json("\xef\xbb\xbf" + ConfigText().text()));

@@ -2,6 +2,7 @@
 
 #include "build_conf.h"
 #include "escape.h"
+#include "messages.h"
 #include "text.h"
 
 namespace {
@@ -77,25 +78,24 @@ std::optional<std::vector<std::string>> make_build_commands(const std::string& c
                                                             const std::string& root_path,
                                                             const FileReader& read_file,
                                                             const LineSink& print_line) {
-  auto fail = [&](std::string_view message, std::string_view value) {
-    print_line(concat({message, value}));
+  auto fail = [&](const std::string& line) {
+    print_line(line);
     return std::nullopt;
   };
 
   const std::optional<std::string> content = read_file(config_path);
-  if (!content) return fail("Error: Failed to read ", config_path);
+  if (!content) return fail(read_failed_message(config_path));
   const std::optional<BuildConf> conf = build_conf_from_json(*content);
-  if (!conf) return fail("Error: Build configuration could not be parsed", "");
+  if (!conf) return fail(parse_failed_message());
   if (!is_supported_version(conf->qmtbuild_version))
-    return fail("Error: Build configuration for qmtbuild v",
-                conf->qmtbuild_version + " is not supported");
+    return fail(unsupported_version_message(conf->qmtbuild_version));
 
   const std::string output = escape_argument(runtime_program_path(root_path, conf->executable_name));
   SortedSources sources;
   if (const std::string* unknown = sort_sources(conf->sources, &sources))
-    return fail("Error: Unknown source file type ", *unknown);
+    return fail("Error: Unknown source file type " + *unknown);
   const std::optional<Subsystem> subsystem = settle_subsystem(conf->subsystem);
-  if (!subsystem) return fail("Error: Unknown subsystem ", *conf->subsystem);
+  if (!subsystem) return fail(unknown_subsystem_message(*conf->subsystem));
 
   const std::string root = escape_argument(root_path);
   const std::string twice_escaped_root = escape_argument(root);

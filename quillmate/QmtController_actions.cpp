@@ -19,6 +19,7 @@
 
 #include "build_conf.h"
 #include "links.h"
+#include "messages.h"
 #include "planner.h"
 #include "process.h"
 #include "rules.h"
@@ -94,13 +95,11 @@ void QmtController::select_file(wxCommandEvent&) {
 
   const char caption[] = "Select File";
   const std::optional<std::string> content = platform::read_whole_file(state.selected_path);
-  if (!content) return refuse(frame, "Error: Failed to read " + state.selected_path, caption);
+  if (!content) return refuse(frame, read_failed_message(state.selected_path), caption);
   const std::optional<BuildConf> conf = build_conf_from_json(*content);
-  if (!conf) return refuse(frame, "Error: Build configuration could not be parsed", caption);
-  if (!is_supported_version(conf->qmtbuild_version)) {
-    return refuse(frame, "Error: Build configuration for qmtbuild v" + conf->qmtbuild_version + " is not supported",
-                  caption);
-  }
+  if (!conf) return refuse(frame, parse_failed_message(), caption);
+  if (!is_supported_version(conf->qmtbuild_version))
+    return refuse(frame, unsupported_version_message(conf->qmtbuild_version), caption);
   // The program the build tool makes of this configuration.
   state.output_path = runtime_program_path(state.root_path, conf->executable_name);
   if (!conf->subsystem || *conf->subsystem == "console") {
@@ -108,7 +107,7 @@ void QmtController::select_file(wxCommandEvent&) {
   } else if (*conf->subsystem == "windows") {
     set_label(subsystem_label, "windows");
   } else {
-    return refuse(frame, "Error: Unknown subsystem " + *conf->subsystem, caption);
+    return refuse(frame, unknown_subsystem_message(*conf->subsystem), caption);
   }
   set_label(strip_label, conf->strip.value_or(false) ? "Yes" : "No");
 }

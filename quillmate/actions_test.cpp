@@ -24,6 +24,7 @@
 #include <wx/textctrl.h>
 
 #include "QmtController.h"
+#include "allocation_budget.h"
 #include "gui_test.h"
 #include "links.h"
 #include "rules.h"
@@ -283,6 +284,46 @@ TEST(SelectFile, RefusedConfigurationAfterASource) {
   EXPECT_EQ(shared_state().output_path, kit.root() + "\\RuntimeEnv\\hello.exe");
   EXPECT_EQ(window.subsystem(), "console");
   EXPECT_EQ(window.strip(), "No");
+}
+
+// A configuration that the memory left cannot hold, or cannot decode, gets
+// the boxes of one that cannot be read or is no JSON, and the window goes on:
+// the next selection is taken as usual. The memory left is set through the
+// allocation seam (tests/allocation_budget.h), only for the action itself.
+TEST(SelectFile, OutOfMemoryGivesTheReadOrParseBox) {
+  Kit kit;
+  const std::string path = kit.outside("big\\build.json");
+  // 8 million levels, never closed: the parser's stack alone takes 1 MB.
+  const std::string content = "{\"x\": " + std::string(8u << 20, '[');
+  const std::size_t size = content.size();
+  write_file(path, content);
+  const struct {
+    const char* name;
+    std::size_t budget;
+    std::string message;
+  } cases[] = {
+      {"too little to hold the file", size / 2, "Error: Failed to read " + path},
+      {"enough for the file alone", size + (512u << 10), "Error: Build configuration could not be parsed"},
+  };
+  Window window;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t refused = allocation_budget::refusals();
+    gui_test::MessageBoxSeen box;
+    {
+      allocation_budget::Budget budget(c.budget);
+      wxTEST_DIALOG(window.controller->select_file(click()), gui_test::ExpectFileDialog(to_wx(path)),
+                    gui_test::ExpectMessageBox(&box));
+    }
+    EXPECT_GT(allocation_budget::refusals(), refused) << "the budget was never reached";
+    expect_refusal(box, window, "Select File", c.message);
+    EXPECT_EQ(shared_state().selected_path, path);
+  }
+  const std::string good = kit.outside("good\\build.json");
+  write_file(good, R"({"qmtbuild_version":"0.1","executable_name":"hello","sources":[],"strip":true})");
+  select(window, good);
+  EXPECT_EQ(shared_state().output_path, kit.root() + "\\RuntimeEnv\\hello.exe");
+  EXPECT_EQ(window.strip(), "Yes");
 }
 
 // ---------------------------------------------------------------------------
