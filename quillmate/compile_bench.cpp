@@ -6,10 +6,19 @@
 //
 //   quillmate_compile_bench RUNS BYTES...
 //
-// Each figure is the median of RUNS runs, in seconds. The longest gaps say
-// how long the window went without a chance to repaint: between two calls of
-// the capture's pump, and between two repaints of the frame during a whole
-// compile, while another thread keeps asking for one.
+// Each figure is the median of RUNS runs, in seconds:
+//   alone     the stand-in started and waited for, its output going to NUL
+//   GUI       the controller's compile, until the verdict is in the log
+//   whole     whether the log then held exactly line, text and verdict
+//   GUI gap   the longest time without a repaint of the frame during that
+//             compile, while another thread asks for one every 5 ms
+// and the pieces of the way from the pipe into the log, one by one:
+//   capture   platform::run_and_capture alone: start, reading the pipe, end
+//   pump gap  the longest time between two calls of its pump
+//   UTF-8     the check that executeOutErr makes of the text
+//   wxString  the appended text turned into a wxString
+//   CR LF     wx's turning of line feeds into CR LF, which AppendText does
+//   Append    the one AppendText of text and verdict into the real log
 #include <windows.h>
 
 #include <algorithm>
@@ -27,6 +36,7 @@
 #include <wx/init.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+#include <wx/textfile.h>
 
 #include "QmtController.h"
 #include "process.h"
@@ -104,7 +114,7 @@ double time_alone(const std::string& line) {
 
 struct Sample {
   double alone, gui, gui_gap;                            // the two sides, and the repaint gap of the GUI's
-  double capture, capture_gap, utf8, convert, append;  // the pieces
+  double capture, capture_gap, utf8, convert, crlf, append;  // the pieces
   bool whole;                                            // the log held all of it
 };
 
@@ -164,6 +174,11 @@ class Bench {
     const wxString tail = to_wx(text + "\n\nSuccessfully compiled\n");
     s.convert = seconds() - t;
 
+    // AppendText turns each line feed into CR LF for the control first.
+    t = seconds();
+    wxTextFile::Translate(tail, wxTextFileType_Dos);
+    s.crlf = seconds() - t;
+
     log->Clear();
     log->AppendText(to_wx(line_ + "\n\n"));
     t = seconds();
@@ -216,9 +231,10 @@ void print(std::size_t bytes, const std::vector<Sample>& samples) {
     return median(values);
   };
   const bool whole = std::all_of(samples.begin(), samples.end(), [](const Sample& s) { return s.whole; });
-  std::printf("%9zu  %8.3f  %8.3f  %6.2f  %-5s |  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f\n", bytes, m(&Sample::alone),
+  std::printf("%9zu  %8.3f  %8.3f  %6.2f  %-5s |  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f\n", bytes,
+              m(&Sample::alone),
               m(&Sample::gui), m(&Sample::gui) / m(&Sample::alone), whole ? "yes" : "NO", m(&Sample::gui_gap),
-              m(&Sample::capture), m(&Sample::capture_gap), m(&Sample::utf8), m(&Sample::convert),
+              m(&Sample::capture), m(&Sample::capture_gap), m(&Sample::utf8), m(&Sample::convert), m(&Sample::crlf),
               m(&Sample::append));
   std::fflush(stdout);
 }
@@ -238,8 +254,8 @@ int main(int argc, char** argv) {
   {
     test_support::TempDir folder("qmt-compile-bench");
     Bench bench(folder.path());
-    std::printf("%9s  %8s  %8s  %6s  %-5s |  %8s  %8s  %8s  %8s  %8s  %8s\n", "bytes", "alone", "GUI", "ratio",
-                "whole", "GUI gap", "capture", "pump gap", "UTF-8", "wxString", "Append");
+    std::printf("%9s  %8s  %8s  %6s  %-5s |  %8s  %8s  %8s  %8s  %8s  %8s  %8s\n", "bytes", "alone", "GUI", "ratio",
+                "whole", "GUI gap", "capture", "pump gap", "UTF-8", "wxString", "CR LF", "Append");
     for (int i = 2; i < argc; ++i) {
       const std::size_t bytes = std::strtoull(argv[i], nullptr, 10);
       std::vector<Sample> samples;
