@@ -14,7 +14,10 @@
 //             compile, while another thread asks for one every 5 ms
 // and the pieces of the way from the pipe into the log, one by one:
 //   capture   platform::run_and_capture alone: start, reading the pipe, end
-//   pump gap  the longest time between two calls of its pump
+//   1st pump  the time from its call to the first call of its pump (the
+//             child's start comes first)
+//   pump gap  the longest time between two calls of its pump, or from the
+//             last one to its return
 //   UTF-8     the check that executeOutErr makes of the text
 //   wxString  the appended text turned into a wxString
 //   CR LF     wx's turning of line feeds into CR LF, which AppendText does
@@ -65,20 +68,24 @@ double median(std::vector<double> samples) {
   return samples[samples.size() / 2];
 }
 
-// The longest stretch between two of the moments recorded, the start and the
-// end included.
+// The longest stretch between two of the moments marked, the end included;
+// the stretch from the start to the first mark is kept apart.
 class Gaps {
  public:
-  void start() { last_ = seconds(), longest_ = 0; }
+  void start() { start_ = last_ = seconds(), first_ = -1, longest_ = 0; }
   void mark() {
     const double t = seconds();
-    longest_ = std::max(longest_, t - last_);
+    if (first_ < 0)
+      first_ = t - start_;
+    else
+      longest_ = std::max(longest_, t - last_);
     last_ = t;
   }
+  double first() const { return first_; }
   double longest() const { return longest_; }
 
  private:
-  double last_ = 0, longest_ = 0;
+  double start_ = 0, last_ = 0, first_ = -1, longest_ = 0;
 };
 
 // Lets window messages through, as the event loop would between two steps.
@@ -114,7 +121,7 @@ double time_alone(const std::string& line) {
 
 struct Sample {
   double alone, gui, gui_gap;                            // the two sides, and the repaint gap of the GUI's
-  double capture, capture_gap, utf8, convert, crlf, append;  // the pieces
+  double capture, first_pump, capture_gap, utf8, convert, crlf, append;  // the pieces
   bool whole;                                            // the log held all of it
 };
 
@@ -152,7 +159,7 @@ class Bench {
     const std::string expected = line_ + "\n\n" + test_support::generated_text(bytes) + "\n\nSuccessfully compiled\n";
     wxCommandEvent click(wxEVT_BUTTON);
     s.gui = time_watching_paints([&] { controller_->compile(click); });
-    s.gui_gap = paints_.longest();
+    s.gui_gap = std::max(paints_.first(), paints_.longest());
     wxTextCtrl* log = controller_->view->log_textctrl;
     s.whole = from_wx(log->GetValue()) == expected;
     handle_messages(50);
@@ -164,6 +171,7 @@ class Bench {
     platform::run_and_capture(line_, &text, [&] { pumps.mark(); });
     pumps.mark();
     s.capture = seconds() - t;
+    s.first_pump = pumps.first();
     s.capture_gap = pumps.longest();
 
     t = seconds();
@@ -231,10 +239,10 @@ void print(std::size_t bytes, const std::vector<Sample>& samples) {
     return median(values);
   };
   const bool whole = std::all_of(samples.begin(), samples.end(), [](const Sample& s) { return s.whole; });
-  std::printf("%9zu  %8.3f  %8.3f  %6.2f  %-5s |  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f\n", bytes,
+  std::printf("%9zu  %8.3f  %8.3f  %6.2f  %-5s |  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f\n", bytes,
               m(&Sample::alone),
               m(&Sample::gui), m(&Sample::gui) / m(&Sample::alone), whole ? "yes" : "NO", m(&Sample::gui_gap),
-              m(&Sample::capture), m(&Sample::capture_gap), m(&Sample::utf8), m(&Sample::convert), m(&Sample::crlf),
+              m(&Sample::capture), m(&Sample::first_pump), m(&Sample::capture_gap), m(&Sample::utf8), m(&Sample::convert), m(&Sample::crlf),
               m(&Sample::append));
   std::fflush(stdout);
 }
@@ -254,8 +262,8 @@ int main(int argc, char** argv) {
   {
     test_support::TempDir folder("qmt-compile-bench");
     Bench bench(folder.path());
-    std::printf("%9s  %8s  %8s  %6s  %-5s |  %8s  %8s  %8s  %8s  %8s  %8s  %8s\n", "bytes", "alone", "GUI", "ratio",
-                "whole", "GUI gap", "capture", "pump gap", "UTF-8", "wxString", "CR LF", "Append");
+    std::printf("%9s  %8s  %8s  %6s  %-5s |  %8s  %8s  %8s  %8s  %8s  %8s  %8s  %8s\n", "bytes", "alone", "GUI",
+                "ratio", "whole", "GUI gap", "capture", "1st pump", "pump gap", "UTF-8", "wxString", "CR LF", "Append");
     for (int i = 2; i < argc; ++i) {
       const std::size_t bytes = std::strtoull(argv[i], nullptr, 10);
       std::vector<Sample> samples;
