@@ -88,13 +88,16 @@ void finish(PROCESS_INFORMATION* info, ProcessOutcome* outcome) {
 // and a slice plus one wait of wait_pumping stays under 50 ms.
 constexpr std::chrono::milliseconds kReadSlice{25};
 
+// The pipe's buffer, and so the most one read can take.
+constexpr DWORD kPipeSize = 1 << 16;
+
 // Reads what the pipe holds until it is empty or the time is up; false when
 // it stopped with more to read.
 bool drain(HANDLE pipe, std::string* output, std::chrono::steady_clock::time_point until) {
   DWORD available = 0;
   while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
     if (std::chrono::steady_clock::now() >= until) return false;
-    char buffer[4096];
+    char buffer[kPipeSize];
     DWORD got = 0;
     if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr) || got == 0)
       return true;
@@ -148,7 +151,7 @@ ProcessOutcome run_and_capture(const std::string& line, std::string* output,
                                const std::function<void()>& pump) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE read_end = nullptr, write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, &inherit, 1 << 16)) {
+  if (!CreatePipe(&read_end, &write_end, &inherit, kPipeSize)) {
     ProcessOutcome failed;
     failed.error = GetLastError();
     return failed;
