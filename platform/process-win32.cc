@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+
 #include "cmdline.h"
 #include "system.h"
 
@@ -81,23 +83,41 @@ void finish(PROCESS_INFORMATION* info, ProcessOutcome* outcome) {
   CloseHandle(info->hProcess);
 }
 
-void drain(HANDLE pipe, std::string* output) {
+// How long reading a pipe may go on before the waiting caller gets its turn
+// again: a compiler that writes fast keeps the pipe full until its last byte,
+// and a slice plus one wait of wait_pumping stays under 50 ms.
+constexpr std::chrono::milliseconds kReadSlice{25};
+
+// The pipe's buffer, and so the most one read can take.
+constexpr DWORD kPipeSize = 1 << 16;
+
+// Reads what the pipe holds until it is empty or the time is up; false when
+// it stopped with more to read.
+bool drain(HANDLE pipe, std::string* output, std::chrono::steady_clock::time_point until) {
   DWORD available = 0;
   while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
-    char buffer[4096];
+    if (std::chrono::steady_clock::now() >= until) return false;
+    char buffer[kPipeSize];
     DWORD got = 0;
     if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr) || got == 0)
-      return;
+      return true;
     output->append(buffer, got);
   }
+  return true;
 }
 
-// Waits for the process to end, calling tick() and then pump() every few
-// milliseconds meanwhile, and sooner when a window message arrives.
-void wait_pumping(HANDLE process, const std::function<void()>& pump, const std::function<void()>& tick) {
+bool drain_a_slice(HANDLE pipe, std::string* output) {
+  return drain(pipe, output, std::chrono::steady_clock::now() + kReadSlice);
+}
+
+// Waits for the process to end, calling pump() every few milliseconds
+// meanwhile, and sooner when a window message arrives. read(), when given,
+// comes before each wait; when it stopped with more to read, the wait is only
+// a look at the process, so that reading goes on at once after the pump.
+void wait_pumping(HANDLE process, const std::function<void()>& pump, const std::function<bool()>& read) {
   for (;;) {
-    if (tick) tick();
-    if (MsgWaitForMultipleObjects(1, &process, FALSE, 20, QS_ALLINPUT) == WAIT_OBJECT_0) return;
+    const DWORD wait_ms = !read || read() ? 20 : 0;
+    if (MsgWaitForMultipleObjects(1, &process, FALSE, wait_ms, QS_ALLINPUT) == WAIT_OBJECT_0) return;
     if (pump) pump();
   }
 }
@@ -131,7 +151,7 @@ ProcessOutcome run_and_capture(const std::string& line, std::string* output,
                                const std::function<void()>& pump) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE read_end = nullptr, write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, &inherit, 1 << 16)) {
+  if (!CreatePipe(&read_end, &write_end, &inherit, kPipeSize)) {
     ProcessOutcome failed;
     failed.error = GetLastError();
     return failed;
@@ -153,8 +173,9 @@ ProcessOutcome run_and_capture(const std::string& line, std::string* output,
 
   // A grandchild may keep the pipe open after the child has ended (a console
   // it started, say), so the end of the child, not of the pipe, ends the wait.
-  wait_pumping(info.hProcess, pump, [&] { drain(reader.h, output); });
-  drain(reader.h, output);
+  wait_pumping(info.hProcess, pump, [&] { return drain_a_slice(reader.h, output); });
+  while (!drain_a_slice(reader.h, output))
+    if (pump) pump();
   finish(&info, &outcome);
   return outcome;
 }

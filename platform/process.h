@@ -30,8 +30,9 @@ ProcessOutcome run_command_line(const std::string& line);
 
 // Runs the line with one pipe for both its output and its errors, so the text
 // keeps the order in which the child wrote it, and waits; while it waits,
-// pump() is called every few milliseconds (a GUI repaints there). The child
-// gets no console window of its own and reads nothing.
+// pump() is called every few milliseconds (a GUI repaints there), at most
+// 50 ms apart also while a child writes faster than the pipe is read. The
+// child gets no console window of its own and reads nothing.
 ProcessOutcome run_and_capture(const std::string& line, std::string* output,
                                const std::function<void()>& pump);
 

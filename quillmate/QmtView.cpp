@@ -119,6 +119,12 @@ wxFrame* QmtView::create_frame() {
                                 wxBORDER_NONE | wxTE_READONLY | wxTE_MULTILINE);
   log_textctrl->SetFont(fonts.log);
   log_textctrl->SetBackgroundColour(kWhite);
+  // An edit control takes about 30,000 characters until told otherwise, and
+  // a compiler's answer can be megabytes. wx raises the limit when the control
+  // reports itself full, but Wine reports that before inserting, when the
+  // text still looks short of the limit, so the answer is cut there and the
+  // verdict lost. 0 is the control's own maximum.
+  log_textctrl->SetMaxLength(0);
 
   for (const LinkRow& row : kLinks) {
     // The link button sets a small font of its own; the window's replaces it.

@@ -393,6 +393,35 @@ TEST(Compile, SourceRunsTheCompilerAndJudgesItsText) {
   }
 }
 
+// Where two long texts part, for a failure message that fits on a screen.
+std::string first_difference(const std::string& got, const std::string& expected) {
+  const auto parted = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+  const std::size_t at = static_cast<std::size_t>(parted.first - got.begin());
+  return "got " + std::to_string(got.size()) + " bytes, expected " + std::to_string(expected.size()) +
+         "; they part at byte " + std::to_string(at) + ": got \"" + got.substr(at, 40) + "\", expected \"" +
+         expected.substr(at, 40) + "\"";
+}
+
+// A long answer (a template error, a verbose build) stays whole in the log,
+// verdict included, well past the edit control's default limit of about
+// 30,000 characters and past 64 KB.
+TEST(Compile, TheLogHoldsALongAnswerWholeAndTheVerdict) {
+  Kit kit;
+  Window window;
+  for (const std::size_t bytes : {std::size_t{70'000}, std::size_t{1'000'000}}) {
+    SCOPED_TRACE(bytes);
+    ScopedVariable script("STANDIN_SWIFTC_SCRIPT", "");
+    ScopedVariable generate("STANDIN_SWIFTC_GENERATE", std::to_string(bytes));
+    select(window, kit.root() + "\\Samples\\hello.swift");
+    window.controller->compile(click());
+    const std::string line = compile_command_line(kit.root() + "\\bin\\swiftc.exe", shared_state().selected_path,
+                                                  shared_state().output_path);
+    const std::string expected = line + "\n\n" + test_support::generated_text(bytes) + "\n\nSuccessfully compiled\n";
+    const std::string log = window.log();
+    EXPECT_TRUE(log == expected) << first_difference(log, expected);
+  }
+}
+
 // A configuration goes to the real build tool in a kit whose path holds a
 // blank, from the configuration's folder, which stays the current directory.
 TEST(Compile, ConfigurationRunsTheBuildToolInItsFolder) {

@@ -5,6 +5,10 @@
 // STANDIN_SWIFTC_SCRIPT: text with escapes \n \r \t \\ and \xHH; \o and \e
 //   switch between standard output (the start) and standard error. Unset:
 //   a two-line answer saying it is a stand-in.
+// STANDIN_SWIFTC_GENERATE: a number of bytes: after the script, that much
+//   of test_support::generated_text goes to standard output in one write, so
+//   that a reader finds more waiting until it has taken the last byte (a
+//   script of megabytes would not fit in the environment).
 // STANDIN_SWIFTC_RECORD: a file to which the command line is appended, one
 //   line each, as UTF-8.
 // STANDIN_SWIFTC_SLEEP_MS: how long to wait before ending.
@@ -78,6 +82,8 @@ int main() {
   const std::optional<std::string> script = test_support::environment_variable("STANDIN_SWIFTC_SCRIPT");
   play(script ? widen(*script)
               : L"Stand-in Swift compiler, for tests (no real toolchain)\\nTarget: x86_64-unknown-windows-msvc\\n");
+  if (const std::wstring bytes = variable("STANDIN_SWIFTC_GENERATE"); !bytes.empty())
+    write(GetStdHandle(STD_OUTPUT_HANDLE), test_support::generated_text(std::wcstoull(bytes.c_str(), nullptr, 10)));
   if (const std::wstring ms = variable("STANDIN_SWIFTC_SLEEP_MS"); !ms.empty())
     Sleep(std::wcstoul(ms.c_str(), nullptr, 10));
   const std::wstring code = variable("STANDIN_SWIFTC_EXIT");

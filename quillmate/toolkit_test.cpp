@@ -1,5 +1,5 @@
-// executeOutErr on real child processes: what comes back, and how the window
-// behaves while it waits.
+// executeOutErr, and the captured run under it, on real child processes: what
+// comes back, and how the window behaves while it waits.
 #include <windows.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include <wx/panel.h>
 
 #include "gui_test.h"
+#include "process.h"
 #include "test_support.h"
 #include "toolkit.h"
 
@@ -91,6 +92,25 @@ TEST(ExecuteOutErr, WhileWaitingWindowsRepaintButTakeNoClicks) {
   EXPECT_TRUE(button->IsEnabled()) << "the window stays disabled after the wait";
   gui_test::pump(500);  // a click kept in the queue would arrive now
   EXPECT_EQ(clicks, 1);
+}
+
+// A compiler that prints a lot in one go keeps the pipe full until its last
+// byte has been read: the window must get its turns while the text is still
+// coming, not only once the pipe has run dry. The stand-in writes all of it
+// in one call, so the pipe never runs dry before the end.
+TEST(CapturedRun, GoesBackToTheWindowWhileAFastWriterIsStillWriting) {
+  const std::size_t bytes = std::size_t{64} << 20;
+  ScopedVariable script("STANDIN_SWIFTC_SCRIPT", "");
+  ScopedVariable generate("STANDIN_SWIFTC_GENERATE", std::to_string(bytes));
+  std::string output;
+  int turns_while_reading = 0;
+  const platform::ProcessOutcome outcome = platform::run_and_capture(standin(), &output, [&] {
+    if (!output.empty() && output.size() < bytes) ++turns_while_reading;
+  });
+  ASSERT_TRUE(outcome.started);
+  EXPECT_GT(turns_while_reading, 0);
+  EXPECT_EQ(output.size(), bytes);
+  EXPECT_TRUE(output == test_support::generated_text(bytes)) << "the text came back changed";
 }
 
 }  // namespace

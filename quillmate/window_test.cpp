@@ -1,6 +1,7 @@
 // The main window as QmtView builds it, read back from the real widgets.
 #include <windows.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "TextButton.h"
 #include "gui_test.h"
 #include "state.h"
+#include "test_support.h"
 
 namespace {
 
@@ -212,6 +214,19 @@ TEST(MainWindow, ValueLabelsAndLogStartEmpty) {
                               built.view.strip_static, built.view.target_static})
     EXPECT_EQ(label->GetLabel(), "");
   EXPECT_EQ(built.view.log_textctrl->GetValue(), "");
+}
+
+// A compiler's answer can be megabytes: the log keeps no limit of its own
+// (for a multi-line edit control, the largest limit, all bits set).
+TEST(MainWindow, TheLogTakesAnyLengthOfText) {
+  BuiltWindow built;
+  EXPECT_EQ(static_cast<UINT>(SendMessageW(built.view.log_textctrl->GetHWND(), EM_GETLIMITTEXT, 0, 0)), UINT_MAX);
+  const wxString long_text = wxString::FromUTF8(test_support::generated_text(200'000));
+  built.view.log_textctrl->AppendText("line\n\n");
+  built.view.log_textctrl->AppendText(long_text);
+  const wxString shown = built.view.log_textctrl->GetValue();
+  EXPECT_EQ(shown.length(), 6 + long_text.length());
+  EXPECT_TRUE(shown == "line\n\n" + long_text);
 }
 
 TEST(MainWindow, TheCommandPromptButtonShowsTwoLines) {

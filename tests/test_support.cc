@@ -76,4 +76,16 @@ ProgramRecord program_record(const std::string& program) {
   return {true, field("self"), field("cmdline"), field("cwd"), field("path")};
 }
 
+std::string generated_text(std::size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 80);
+  char line[80];
+  for (std::size_t n = 1; text.size() < bytes; ++n) {
+    std::snprintf(line, sizeof line, "main.swift:%zu:1: note: line %zu of a long answer from the stand-in\n", n, n);
+    text += line;
+  }
+  text.resize(bytes);
+  return text;
+}
+
 }  // namespace test_support

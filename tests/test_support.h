@@ -83,6 +83,12 @@ struct ProgramRecord {
 };
 ProgramRecord program_record(const std::string& program);
 
+// A long compiler answer of exactly `bytes` bytes: numbered ASCII lines, each
+// ending in a line feed, the last one cut short where the size is reached.
+// It holds neither "error:" nor "failed". The stand-in compiler prints it
+// (STANDIN_SWIFTC_GENERATE), and a test compares what arrived with it.
+std::string generated_text(std::size_t bytes);
+
 }  // namespace test_support
 
 #endif  // QUILLMATE_TESTS_TEST_SUPPORT_H_
