@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include "escape.h"
 #include "process.h"
 #include "rules.h"
 #include "system.h"
@@ -291,25 +290,51 @@ TEST_P(PromptLine, ToolsScriptPutsTheKitOnPath) {
   EXPECT_EQ(0u, record.path.find(root + "\\bin;" + root + "\\mingw64\\bin;")) << record.path;
 }
 
-// The prompt line names the script with its blanks quoted (C:\my" "kit\...).
-// Wine's cmd drops those quotes from the folder that the script reads as its
-// own; a cmd that kept them would hand it C:\my" "kit\ instead. The script is
-// run here with its folder spelled that way, and the kit still goes on PATH,
-// and into the banner, as the plain folder.
-TEST(ToolsScript, TakesItsFolderWithoutTheQuotesOfTheLine) {
-  for (const char* leaf : {"my kit", "Program Files\\Swift  Kit"}) {
-    SCOPED_TRACE(leaf);
-    TestTree tree;
-    const std::string root = tree.path() + "\\" + leaf;
-    const std::string typed = tree.path() + "\\standin_typed.exe";
-    copy_file(standin_program(), typed);
-    const std::string script = test_support::read_file(kit_dir() + "\\swift-cmd.bat");
-    ASSERT_NE(std::string::npos, script.find("%~dp0"));
-    test_support::write_file(root + "\\swift-cmd.bat", replace_all(script, "%~dp0", escape_argument(root) + "\\"));
+// The GUI's prompt line names the script with its blanks and cmd's special
+// characters between quotes (C:\R"&"D" "kit\...). Whether those quotes stay
+// in a folder that cmd works out from that name differs: Wine's cmd keeps
+// them in a for loop's %%~dpI and drops them from %~dp0, and Windows' is not
+// documented. The script goes by the for loop, with every quote removed, for
+// a name typed with a folder, and takes %~dp0 only for a name typed without
+// one; the case of a %~dp0 that keeps the quotes is played by spelling them
+// into the script. However it is started, the kit goes on PATH, and into the
+// banner, as the plain folder.
+TEST(ToolsScript, FindsItsFolderHoweverItIsStarted) {
+  TestTree tree;
+  const std::string root = tree.path() + "\\R&D my kit (1)";
+  const std::string script = root + "\\swift-cmd.bat";
+  const std::string gui_line = prompt_command_line(tree.path(), script);
+  // The script's name as the line spells it, between " & " and the last quote.
+  const std::size_t name_at = gui_line.rfind(" & ") + 3;
+  const std::string typed_name = gui_line.substr(name_at, gui_line.size() - 1 - name_at);
+  const std::string typed_folder = typed_name.substr(0, typed_name.rfind('\\') + 1);
+  ASSERT_NE(std::string::npos, typed_folder.find('"')) << typed_folder;
+  const std::string kit_script = test_support::read_file(kit_dir() + "\\swift-cmd.bat");
+  const std::string typed = tree.path() + "\\standin_typed.exe";
+  copy_file(standin_program(), typed);
+  const struct {
+    const char* how;
+    std::string line;
+    bool on_path;
+    bool dp0_keeps_quotes;
+  } cases[] = {
+      {"as the GUI starts it", gui_line, false, false},
+      {"as the GUI starts it, %~dp0 keeping the quotes", gui_line, false, true},
+      {"by its name between quotes", "cmd /K \"\"" + script + "\"\"", false, false},
+      {"by its bare name in its folder", "cmd /K \"cd /D \"" + root + "\" & swift-cmd.bat\"", false, false},
+      {"by its bare name found on PATH", "cmd /K swift-cmd", true, false},
+  };
+  const std::string path = test_support::environment_variable("PATH").value_or("");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    test_support::write_file(script, c.dp0_keeps_quotes ? replace_all(kit_script, "%~dp0", typed_folder) : kit_script);
+    test_support::ScopedVariable search("PATH", c.on_path ? root + ";" + path : path);
+    fs::remove(test_support::fs_path(typed + ".ran"));
+    const std::string shown = run_prompt(c.line, "\"" + typed + "\"\r\nexit\r\n");
 
-    const std::string shown =
-        run_prompt(prompt_command_line(tree.path(), root + "\\swift-cmd.bat"), "\"" + typed + "\"\r\nexit\r\n");
-
+    EXPECT_EQ(std::vector<std::string>{}, tree.traces()) << shown;
+    // The banner comes first: no line of the script made cmd complain.
+    EXPECT_EQ(c.line.size() + 1, shown.find("Quillmate tools prompt")) << shown;
     EXPECT_NE(std::string::npos, shown.find("First on PATH: \"" + root + "\\bin\"")) << shown;
     const ProgramRecord record = program_record(typed);
     ASSERT_TRUE(record.ran) << shown;
