@@ -40,6 +40,7 @@ namespace {
 using test_support::copy_file;
 using test_support::fs_path;
 using test_support::make_directories;
+using test_support::Pipe;
 using test_support::program_record;
 using test_support::ProgramRecord;
 using test_support::ScopedVariable;
@@ -729,39 +730,6 @@ TEST_F(Prompt, StartsTheSystemsCmdNotOneInTheCurrentDirectory) {
   EXPECT_EQ(record.cwd, kit.root());
 }
 
-// One pipe, both ends ours; the end a child is to get is inheritable.
-struct Pipe {
-  HANDLE read = nullptr, write = nullptr;
-  explicit Pipe(bool child_writes) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    CreatePipe(&read, &write, &inherit, 0);
-    SetHandleInformation(child_writes ? read : write, HANDLE_FLAG_INHERIT, 0);
-  }
-  ~Pipe() {
-    close_read();
-    close_write();
-  }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  void close_read() {
-    if (read) CloseHandle(read);
-    read = nullptr;
-  }
-  void close_write() {
-    if (write) CloseHandle(write);
-    write = nullptr;
-  }
-  // True once no writer holds the pipe any more; what is in it is dropped.
-  bool ended() const {
-    DWORD available = 0;
-    if (!PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr)) return true;
-    char buffer[4096];
-    DWORD got = 0;
-    if (available > 0) ReadFile(read, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr);
-    return false;
-  }
-};
-
 // This process's standard handles on pipes while it lives, as a GUI started
 // from a script or a scheduler has them: its input at its end, its output
 // and errors read by someone else.
@@ -780,8 +748,8 @@ class RedirectedStandardHandles {
 
  private:
   static constexpr DWORD kWhich[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-  Pipe input_{false};
-  Pipe output_{true};
+  Pipe input_{Pipe::Child::reads};
+  Pipe output_{Pipe::Child::writes};
   std::vector<HANDLE> saved_;
 };
 
@@ -845,7 +813,7 @@ HWND child_with_text(HWND parent, const std::wstring& text) {
 TEST_F(Prompt, TheGuisOutputEndsWithItWhileThePromptStaysOpen) {
   const std::string program = kit.root() + "\\bin\\quillmate.exe";
   copy_file(windows_path(QUILLMATE_EXE), program);
-  Pipe input(false), output(true);
+  Pipe input(Pipe::Child::reads), output(Pipe::Child::writes);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -880,7 +848,10 @@ TEST_F(Prompt, TheGuisOutputEndsWithItWhileThePromptStaysOpen) {
   }
   HANDLE prompt = prompt_id ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, prompt_id) : nullptr;
   const bool gui_ended = WaitForSingleObject(gui.hProcess, 15000) == WAIT_OBJECT_0;
-  const bool output_ended = gui_ended && gui_test::wait_until([&] { return output.ended(); }, 5000);
+  const bool output_ended = gui_ended && gui_test::wait_until([&] {
+    std::string dropped;
+    return !output.read_waiting(&dropped);
+  }, 5000);
   const bool prompt_open = prompt && WaitForSingleObject(prompt, 0) == WAIT_TIMEOUT;
   if (prompt_open) type_line(prompt_id, L"exit");
   if (prompt && WaitForSingleObject(prompt, 15000) != WAIT_OBJECT_0) TerminateProcess(prompt, 1);

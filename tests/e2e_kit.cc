@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -30,38 +29,6 @@ std::wstring quote_argument(const std::wstring& arg) {
   }
   quoted.append(backslashes * 2, L'\\');
   return quoted + L"\"";
-}
-
-struct Pipe {
-  HANDLE read = nullptr, write = nullptr;
-  Pipe() {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    if (!CreatePipe(&read, &write, &inherit, 1 << 16)) throw std::runtime_error("CreatePipe failed");
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  }
-  ~Pipe() {
-    close_write();
-    CloseHandle(read);
-  }
-  void close_write() {
-    if (write) CloseHandle(write);
-    write = nullptr;
-  }
-};
-
-// Takes what the pipe holds now, without waiting for more. Gives false once
-// every writer has closed its end and nothing is left.
-bool read_waiting(HANDLE pipe, std::string* into) {
-  DWORD available = 0;
-  if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
-  while (available > 0) {
-    char buffer[4096];
-    DWORD got = 0;
-    if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr)) return false;
-    into->append(buffer, got);
-    available -= got;
-  }
-  return true;
 }
 
 // The child and every program it starts, so that a hung tool under qmtbuild
@@ -119,7 +86,7 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
   std::wstring command = quote_argument(platform::widen(program));
   for (const std::string& arg : args) command += L" " + quote_argument(platform::widen(arg));
 
-  Pipe out, err;
+  test_support::Pipe out(test_support::Pipe::Child::writes), err(test_support::Pipe::Child::writes);
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
                            nullptr);
@@ -155,8 +122,8 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
       WaitForSingleObject(info.hProcess, 5000);
       break;
     }
-    if (out_open) out_open = read_waiting(out.read, &run.out);
-    if (err_open) err_open = read_waiting(err.read, &run.err);
+    if (out_open) out_open = out.read_waiting(&run.out);
+    if (err_open) err_open = err.read_waiting(&run.err);
     // Once the child has ended only a program it started can hold a pipe.
     if (WaitForSingleObject(info.hProcess, 5) == WAIT_OBJECT_0 && (out_open || err_open)) Sleep(5);
   }

@@ -76,6 +76,40 @@ ProgramRecord program_record(const std::string& program) {
   return {true, field("self"), field("cmdline"), field("cwd"), field("path")};
 }
 
+Pipe::Pipe(Child child) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  if (!CreatePipe(&read, &write, &inherit, 1 << 16)) throw std::runtime_error("CreatePipe failed");
+  SetHandleInformation(child == Child::writes ? read : write, HANDLE_FLAG_INHERIT, 0);
+}
+
+Pipe::~Pipe() {
+  close_read();
+  close_write();
+}
+
+void Pipe::close_read() {
+  if (read) CloseHandle(read);
+  read = nullptr;
+}
+
+void Pipe::close_write() {
+  if (write) CloseHandle(write);
+  write = nullptr;
+}
+
+bool Pipe::read_waiting(std::string* into) {
+  DWORD available = 0;
+  if (!PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr)) return false;
+  while (available > 0) {
+    char buffer[4096];
+    DWORD got = 0;
+    if (!ReadFile(read, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr)) return false;
+    into->append(buffer, got);
+    available -= got;
+  }
+  return true;
+}
+
 std::string generated_text(std::size_t bytes) {
   std::string text;
   text.reserve(bytes + 80);

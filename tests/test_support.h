@@ -83,6 +83,25 @@ struct ProgramRecord {
 };
 ProgramRecord program_record(const std::string& program);
 
+// A pipe between a test and a child it starts. Only the child's end is
+// inheritable: the write end when the child writes, the read end when it
+// reads. The ends are Windows handles; both are closed when the object goes.
+struct Pipe {
+  enum class Child { writes, reads };
+  explicit Pipe(Child child);
+  ~Pipe();
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  void close_read();
+  void close_write();
+  // Takes what the pipe holds now, without waiting for more. False once
+  // every writer has closed its end and nothing is left.
+  bool read_waiting(std::string* into);
+
+  void* read = nullptr;
+  void* write = nullptr;
+};
+
 // A long compiler answer of exactly `bytes` bytes: numbered ASCII lines, each
 // ending in a line feed, the last one cut short where the size is reached.
 // It holds neither "error:" nor "failed". The stand-in compiler prints it
