@@ -765,45 +765,28 @@ TEST_F(Prompt, ReadsItsOwnConsoleWhenTheGuisHandlesAreRedirected) {
   EXPECT_EQ(record.cwd, kit.root());
 }
 
-// The top-level window of a process that bears the title.
-HWND window_of(DWORD process, const std::wstring& title) {
-  struct Search {
-    DWORD process;
-    const std::wstring& title;
-    HWND found;
-  } search{process, title, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t text[256] = L"";
-        GetWindowTextW(window, text, 256);
-        if (owner != s->process || s->title != text) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// A window below the given one that bears the text.
-HWND child_with_text(HWND parent, const std::wstring& text) {
+// The first window that bears the text: a top-level one of the process, or,
+// given a parent, one below it.
+HWND window_with_text(const std::wstring& text, DWORD process, HWND parent = nullptr) {
   struct Search {
     const std::wstring& text;
+    DWORD process;
     HWND found;
-  } search{text, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        wchar_t label[256] = L"";
-        GetWindowTextW(window, label, 256);
-        if (s->text != label) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  } search{text, process, nullptr};
+  const WNDENUMPROC look = [](HWND window, LPARAM param) -> BOOL {
+    auto* s = reinterpret_cast<Search*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t label[256] = L"";
+    GetWindowTextW(window, label, 256);
+    if (owner != s->process || s->text != label) return TRUE;
+    s->found = window;
+    return FALSE;
+  };
+  if (parent)
+    EnumChildWindows(parent, look, reinterpret_cast<LPARAM>(&search));
+  else
+    EnumWindows(look, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -830,8 +813,8 @@ TEST_F(Prompt, TheGuisOutputEndsWithItWhileThePromptStaysOpen) {
 
   HWND frame = nullptr, button = nullptr;
   gui_test::wait_until([&] {
-    frame = window_of(gui.dwProcessId, L"Quillmate 2.0");
-    button = frame ? child_with_text(frame, L"Swift Tools\nCommand Prompt") : nullptr;
+    frame = window_with_text(L"Quillmate 2.0", gui.dwProcessId);
+    button = frame ? window_with_text(L"Swift Tools\nCommand Prompt", gui.dwProcessId, frame) : nullptr;
     return button != nullptr;
   }, 30000);
   const std::vector<DWORD> before = cmd_processes_of_ours();
