@@ -223,13 +223,14 @@ std::string run_prompt(const std::string& line, const std::string& typed) {
   const bool started = CreateProcessW(platform::widen(cmd.value_or("")).c_str(), command.data(), nullptr, nullptr,
                                       TRUE, CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
                                       &startup, &info);
+  const DWORD start_error = started ? 0 : GetLastError();
   CloseHandle(in_read);
   CloseHandle(out_write);
   std::string shown = line + "\n";
   char buffer[4096];
   for (DWORD got; ReadFile(out_read, buffer, sizeof buffer, &got, nullptr) && got > 0;) shown.append(buffer, got);
   CloseHandle(out_read);
-  EXPECT_TRUE(started) << line;
+  EXPECT_TRUE(started) << "error " << start_error << " starting " << line;
   if (started) {
     WaitForSingleObject(info.hProcess, INFINITE);
     CloseHandle(info.hThread);

@@ -102,6 +102,7 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
   run.started = CreateProcessW(platform::widen(program).c_str(), command.data(), nullptr, nullptr, TRUE,
                                CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, nullptr, platform::widen(cwd).c_str(),
                                &startup, &info) != 0;
+  if (!run.started) run.start_error = GetLastError();
   out.close_write();
   err.close_write();
   CloseHandle(nul);

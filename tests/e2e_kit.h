@@ -56,6 +56,7 @@ std::string standin_tool_exe();
 struct ChildRun {
   bool started = false;
   bool timed_out = false;
+  unsigned long start_error = 0;  // the system's error code when it did not start
   unsigned long exit_code = 0;
   std::string out;  // standard output, bytes as written
   std::string err;  // standard error, bytes as written

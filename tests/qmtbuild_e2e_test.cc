@@ -106,7 +106,7 @@ class Qmtbuild : public ::testing::Test {
   ChildRun qmtbuild(const std::vector<std::string>& args) { return qmtbuild_in(project_, args); }
   ChildRun qmtbuild_in(const std::string& cwd, const std::vector<std::string>& args) {
     ChildRun run = e2e::run_child(root_ + "\\bin\\qmtbuild.exe", args, cwd);
-    EXPECT_TRUE(run.started) << "qmtbuild.exe did not start";
+    EXPECT_TRUE(run.started) << "qmtbuild.exe did not start: error " << run.start_error;
     return run;
   }
 
